@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "console/key.hpp"
+
+namespace copyspeed {
+
+using Millis = std::int64_t;
+
+// How long a lone Esc byte waits for the rest of an escape sequence.
+inline constexpr Millis LONE_ESC_TIMEOUT_MS = 50;
+
+// Turns input bytes into keys. It does no I/O and reads no clock: the caller hands it each byte
+// with the time it arrived, and asks it to expire a lone Esc when the input has been quiet.
+class KeyDecoder {
+public:
+    // Decodes one byte that arrived at `now`; appends what it completes to `out`.
+    void feed(std::uint8_t byte, Millis now, std::vector<InputEvent>& out);
+    // A lone Esc that has waited LONE_ESC_TIMEOUT_MS by `now` becomes the Esc key.
+    void expire(Millis now, std::vector<InputEvent>& out);
+    // When expire() would next yield a key, if a lone Esc is waiting.
+    std::optional<Millis> deadline() const;
+    // End of input: a lone Esc is Esc, a cut-off escape sequence is dropped, a cut-off UTF-8
+    // sequence gives 254 for each of its bytes.
+    void finish(std::vector<InputEvent>& out);
+
+private:
+    enum class State : std::uint8_t { ground, escape, sequence, linux_function, utf8 };
+    void decodeGround(std::uint8_t byte, Millis now, std::vector<InputEvent>& out);
+    void finishSequence(std::uint8_t final_byte, std::vector<InputEvent>& out);
+    void dropUtf8(std::vector<InputEvent>& out);
+
+    State state_ = State::ground;
+    Millis escape_time_ = 0;
+    bool after_carriage_return_ = false;
+    bool ss3_ = false;               // the sequence began with ESC O rather than ESC [
+    bool sequence_empty_ = false;    // no byte after the introducer yet
+    bool in_intermediates_ = false;  // a byte 0x20-0x2F has been seen
+    bool first_parameter_done_ = false;
+    int first_parameter_ = 0;  // the leading digits of the parameters, 0 when there are none
+    std::uint8_t utf8_lead_ = 0;
+    int utf8_length_ = 0;  // bytes of the UTF-8 sequence taken so far
+    int utf8_needed_ = 0;
+    char32_t utf8_code_point_ = 0;
+};
+
+}  // namespace copyspeed

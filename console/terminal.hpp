@@ -1,0 +1,36 @@
+#pragma once
+
+#include <vector>
+
+#include "console/key.hpp"
+#include "console/screen.hpp"
+
+namespace copyspeed {
+
+// What the console needs from the world outside it: somewhere to show its screen and somewhere
+// keys come from. A real one works on file descriptors; tests use a scripted one.
+class Terminal {
+public:
+    struct Input {
+        std::vector<InputEvent> events;
+        // No key will ever come again (end of input, or the terminal went away).
+        bool ended = false;
+        // SIGTERM or SIGHUP: the program is to end as it ends on the menu's exit.
+        bool terminate = false;
+    };
+
+    Terminal() = default;
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+    virtual ~Terminal() = default;
+
+    // The program wants a key: show `screen`, then sleep until input, a signal or a timer and
+    // return what came (possibly nothing, after a wake-up that brought no key).
+    virtual Input waitForInput(const Screen& screen) = 0;
+    // What has come in already, without waiting and without showing anything.
+    virtual Input pollInput() = 0;
+    // The program ends: show `screen` as it is and hand the terminal back.
+    virtual void finish(const Screen& screen) = 0;
+};
+
+}  // namespace copyspeed

@@ -1,0 +1,221 @@
+#include "console/text_console.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "console/entry_items.hpp"
+#include "console/number_format.hpp"
+
+namespace copyspeed {
+namespace {
+
+// Places reported with a fatal error raised by the console itself.
+constexpr int PLACE_LOCATE = 9001;
+constexpr int PLACE_SET_COLORS = 9002;
+constexpr int PLACE_PRINT_NUMBER = 9003;
+constexpr int PLACE_PRINT_USING = 9004;
+
+constexpr int CURSOR_VISIBLE = 1;
+constexpr int CURSOR_FIRST_LINE = 4;
+constexpr int CURSOR_LAST_LINE = 5;
+
+}  // namespace
+
+void endProgram() {
+    throw ProgramEnd{};
+}
+
+void TextConsole::clearScreen() {
+    copyspeed::clearScreen(screen_);
+}
+
+void TextConsole::locate(int row, int column, int visible, int first_line, int last_line) {
+    if (!copyspeed::locate(screen_, row, column, visible, first_line, last_line)) {
+        reportFatalError(ERROR_ILLEGAL_FUNCTION_CALL, PLACE_LOCATE);
+    }
+}
+
+void TextConsole::setColors(std::optional<int> foreground, std::optional<int> background,
+                            std::optional<int> border) {
+    if (!copyspeed::setColors(screen_, foreground, background, border)) {
+        reportFatalError(ERROR_ILLEGAL_FUNCTION_CALL, PLACE_SET_COLORS);
+    }
+}
+
+void TextConsole::printText(std::string_view text) {
+    breakCheckBeforeOutput();
+    writeItem(screen_, text);
+}
+
+void TextConsole::endLine() {
+    copyspeed::endLine(screen_);
+}
+
+void TextConsole::printNumber(double value) {
+    if (!std::isfinite(value)) {
+        reportFatalError(ERROR_OVERFLOW, PLACE_PRINT_NUMBER);
+    }
+    printText(formatNumber(value));
+}
+
+void TextConsole::printUsing(std::string_view format, std::initializer_list<double> values) {
+    const auto pieces = formatUsing(format, {values.begin(), values.size()});
+    if (!pieces) {
+        reportFatalError(ERROR_ILLEGAL_FUNCTION_CALL, PLACE_PRINT_USING);
+    }
+    for (const auto& piece : *pieces) {
+        printText(piece);
+    }
+}
+
+EntryItem TextConsole::promptedInput(std::optional<std::string_view> prompt,
+                                     EntryOptions options, ItemKind kind) {
+    if (prompt) {
+        writeCharacters(screen_, *prompt);
+    }
+    if (!options.no_question_mark) {
+        writeCharacters(screen_, "? ");
+    }
+    const std::string line = editLine();
+    if (!options.stay_on_line) {
+        copyspeed::endLine(screen_);
+    }
+    EntryItem item;
+    if (kind == ItemKind::number) {
+        item.number = parseNumberItem(line);
+    } else {
+        item.text = parseTextItem(line);
+    }
+    return item;
+}
+
+std::string TextConsole::lineInput(std::optional<std::string_view> prompt) {
+    if (prompt) {
+        writeCharacters(screen_, *prompt);
+    }
+    std::string line = editLine();
+    copyspeed::endLine(screen_);
+    return line;
+}
+
+bool TextConsole::keyWaiting() {
+    if (queue_.empty() && !break_requested_ && !input_ended_) {
+        // Sleeps until something happens, so that a loop around this costs nothing.
+        take(terminal_.waitForInput(screen_));
+    } else {
+        take(terminal_.pollInput());
+    }
+    if (queue_.empty() && input_ended_ && !break_requested_) {
+        endProgram();
+    }
+    return !queue_.empty();
+}
+
+std::string TextConsole::readKey() {
+    take(terminal_.pollInput());
+    actOnBreak();
+    if (queue_.empty()) {
+        return {};
+    }
+    const Key key = blockingKeyRead();
+    if (key.code != 0) {
+        return std::string(1, static_cast<char>(key.code));
+    }
+    return std::string{'\0', static_cast<char>(key.scan)};
+}
+
+void TextConsole::checkBreak() {
+    take(terminal_.pollInput());
+    actOnBreak();
+}
+
+void TextConsole::reportFatalError(int error_number, int place) {
+    copyspeed::endLine(screen_);
+    screen_.attribute = LIGHT_GREY_ON_BLACK;
+    printText("Error " + std::to_string(error_number) + " at pgm-ctr: " + std::to_string(place));
+    endProgram();
+}
+
+void TextConsole::take(Terminal::Input input) {
+    for (const InputEvent& event : input.events) {
+        if (event.kind == InputEvent::Kind::break_request) {
+            break_requested_ = true;
+        } else {
+            queue_.push_back(event.key);
+        }
+    }
+    input_ended_ = input_ended_ || input.ended;
+    if (input.terminate) {
+        endProgram();
+    }
+}
+
+void TextConsole::actOnBreak() {
+    if (break_requested_) {
+        break_requested_ = false;
+        queue_.clear();
+        endProgram();
+    }
+}
+
+void TextConsole::breakCheckBeforeOutput() {
+    take(terminal_.pollInput());
+    actOnBreak();
+}
+
+Key TextConsole::blockingKeyRead() {
+    take(terminal_.pollInput());
+    for (;;) {
+        actOnBreak();
+        if (!queue_.empty()) {
+            const Key key = queue_.front();
+            queue_.pop_front();
+            return key;
+        }
+        if (input_ended_) {
+            endProgram();
+        }
+        take(terminal_.waitForInput(screen_));
+    }
+}
+
+std::string TextConsole::editLine() {
+    const bool was_visible = screen_.cursor_visible;
+    screen_.cursor_visible = true;
+    std::string line;
+    for (;;) {
+        const Key key = blockingKeyRead();
+        if (key.code == key_code::ENTER) {
+            break;
+        }
+        const bool left_arrow = key.code == 0 && key.scan == scan_code::LEFT;
+        if (key.code == key_code::BACKSPACE || left_arrow || key.code == key_code::ESC) {
+            // Esc takes the whole entry back, one character at a time.
+            const std::size_t count = key.code == key_code::ESC ? line.size() : 1;
+            for (std::size_t i = 0; i < count && !line.empty(); ++i) {
+                line.pop_back();
+                moveBack(screen_);
+            }
+            continue;
+        }
+        if (line.size() >= LINE_LIMIT) {
+            continue;
+        }
+        line.push_back(static_cast<char>(key.code));
+        writeCharacters(screen_, std::string_view(&line.back(), 1));
+    }
+    screen_.cursor_visible = was_visible;
+    return line;
+}
+
+void locateAt(TextConsole& console, int row, int column) {
+    console.locate(row, column, CURSOR_VISIBLE, CURSOR_FIRST_LINE, CURSOR_LAST_LINE);
+}
+
+void writeLineAt(TextConsole& console, int row, int column, std::string_view text) {
+    locateAt(console, row, column);
+    console.printText(text);
+    console.endLine();
+}
+
+}  // namespace copyspeed

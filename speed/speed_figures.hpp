@@ -1,0 +1,24 @@
+#pragma once
+
+#include "console/text_console.hpp"
+#include "flow/measurement_settings.hpp"
+#include "speed/tally.hpp"
+
+namespace copyspeed {
+
+struct SpeedFigures {
+    float seconds_per_bit = 0.0F;  // length of one Morse unit at the effective speed
+    float copy_minutes = 0.0F;     // time to send the whole copy
+    float actual_wpm = 0.0F;       // words of bits_per_word units per minute
+    float apparent_wpm = 0.0F;     // words of 5 weighted characters per minute
+};
+
+// Each formula keeps its intermediate results at 64-bit precision and rounds only its result to
+// single precision.
+SpeedFigures computeSpeedFigures(const CopyTally& tally, const MeasurementSettings& settings);
+
+// Drawn under the check's "All input is legal." without clearing; waits for Enter.
+void showResultsScreen(TextConsole& console, const CopyTally& tally,
+                       const MeasurementSettings& settings, const SpeedFigures& figures);
+
+}  // namespace copyspeed

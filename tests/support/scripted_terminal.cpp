@@ -1,0 +1,64 @@
+#include "tests/support/scripted_terminal.hpp"
+
+#include "console/screen.hpp"
+
+namespace copyspeed::testing {
+namespace {
+
+constexpr Millis BURST_GAP_MS = 1000;
+
+}  // namespace
+
+ScriptedTerminal& ScriptedTerminal::type(std::string_view bytes) {
+    std::vector<InputEvent> events;
+    clock_ += BURST_GAP_MS;
+    for (const char byte : bytes) {
+        decoder_.feed(static_cast<std::uint8_t>(byte), clock_, events);
+    }
+    decoder_.expire(clock_ + LONE_ESC_TIMEOUT_MS, events);
+    bursts_.push_back({std::move(events), false});
+    return *this;
+}
+
+ScriptedTerminal& ScriptedTerminal::press(Key key) {
+    bursts_.push_back({{InputEvent{InputEvent::Kind::key, key}}, false});
+    return *this;
+}
+
+ScriptedTerminal& ScriptedTerminal::breakDuringOutput() {
+    if (bursts_.empty()) {
+        break_on_poll_ = true;
+    } else {
+        bursts_.back().break_after = true;
+    }
+    return *this;
+}
+
+Terminal::Input ScriptedTerminal::waitForInput(const Screen& screen) {
+    frames_.push_back(screen);
+    Input input;
+    if (bursts_.empty()) {
+        input.ended = true;
+        return input;
+    }
+    input.events = std::move(bursts_.front().events);
+    break_on_poll_ = bursts_.front().break_after;
+    bursts_.pop_front();
+    return input;
+}
+
+Terminal::Input ScriptedTerminal::pollInput() {
+    Input input;
+    if (break_on_poll_) {
+        break_on_poll_ = false;
+        input.events.push_back(InputEvent{InputEvent::Kind::break_request, {}});
+    }
+    return input;
+}
+
+void ScriptedTerminal::finish(const Screen& screen) {
+    final_screen_ = screen;
+    finished_ = true;
+}
+
+}  // namespace copyspeed::testing
