@@ -19,8 +19,8 @@ public:
     ScriptedTerminal& type(std::string_view bytes);
     // One burst holding a single key.
     ScriptedTerminal& press(Key key);
-    // A break request that arrives once the burst before it has been delivered, while the
-    // program writes (its next text item acts on it).
+    // A break request that the next look at the input finds: right after the burst before it
+    // has been delivered, or at once when there is none (so the next text item acts on it).
     ScriptedTerminal& breakDuringOutput();
 
     // The screen each time the program waited for input, in order.

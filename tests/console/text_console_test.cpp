@@ -1,0 +1,198 @@
+#include "console/text_console.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/scripted_terminal.hpp"
+
+namespace copyspeed {
+namespace {
+
+using testing::rowString;
+using testing::ScriptedTerminal;
+
+struct TextConsoleTest : ::testing::Test {
+    ScriptedTerminal terminal;
+    TextConsole console{terminal};
+
+    void SetUp() override {
+        console.setColors(7, 0, 0);
+        console.clearScreen();
+    }
+    std::string textEntry() {
+        return console.promptedInput(" ", EntryOptions{}, ItemKind::text).text;
+    }
+    void expectCursor(int row, int column) {
+        EXPECT_EQ(console.screen().row, row);
+        EXPECT_EQ(console.screen().column, column);
+    }
+};
+
+TEST_F(TextConsoleTest, PlainEntryShowsABlankThenTheTyping) {
+    locateAt(console, 15, 1);
+    terminal.type("abc\r");
+    EXPECT_EQ(textEntry(), "abc");
+    ASSERT_EQ(terminal.frames().size(), 1U);
+    EXPECT_EQ(terminal.frames()[0].row, 15);
+    EXPECT_EQ(terminal.frames()[0].column, 2);
+    EXPECT_EQ(rowString(console.screen(), 15), " abc");
+    expectCursor(16, 1);
+}
+
+TEST_F(TextConsoleTest, QuestionMarkUnlessTheOptionIsSet) {
+    terminal.type("1\r");
+    console.promptedInput("Speed", EntryOptions{.no_question_mark = false}, ItemKind::number);
+    EXPECT_EQ(rowString(console.screen(), 1), "Speed? 1");
+    terminal.type("2\r");
+    console.promptedInput(std::nullopt, EntryOptions{.stay_on_line = true}, ItemKind::number);
+    EXPECT_EQ(rowString(console.screen(), 2), "2");
+    expectCursor(2, 2);
+}
+
+TEST_F(TextConsoleTest, EntryTakesAtMost255Characters) {
+    terminal.type(std::string(255, 'a') + "bc").type("\b").type("\r");
+    const std::string line = console.lineInput();
+    EXPECT_EQ(line, std::string(254, 'a'));
+    EXPECT_EQ(rowString(console.screen(), 4), std::string(14, 'a'));
+    const Screen& full = terminal.frames()[1];
+    EXPECT_EQ(rowString(full, 4), std::string(15, 'a'));
+    EXPECT_EQ(full.row, 4);
+    EXPECT_EQ(full.column, 16);
+}
+
+TEST_F(TextConsoleTest, BackspaceAndLeftArrowCrossARowBoundary) {
+    locateAt(console, 3, 71);
+    terminal.type("0123456789AB").type("\x7f").type("\x1b[D").type("\b").type("\r");
+    EXPECT_EQ(console.lineInput(), "012345678");
+    const Screen& typed = terminal.frames()[1];
+    EXPECT_EQ(rowString(typed, 4), "AB");
+    const Screen& after_left = terminal.frames()[3];
+    EXPECT_EQ(after_left.row, 4);
+    EXPECT_EQ(after_left.column, 1);
+    const Screen& across = terminal.frames()[4];
+    EXPECT_EQ(across.row, 3);
+    EXPECT_EQ(across.column, 80);
+    EXPECT_EQ(rowString(across, 3), std::string(70, ' ') + "012345678");
+    EXPECT_EQ(rowString(across, 4), "");
+}
+
+TEST_F(TextConsoleTest, BackspaceAndEscOnAnEmptyEntryDoNothing) {
+    locateAt(console, 5, 5);
+    console.printText("xy");
+    terminal.type("\b\x1b\r");
+    EXPECT_EQ(console.lineInput(), "");
+    EXPECT_EQ(rowString(console.screen(), 5), "    xy");
+}
+
+TEST_F(TextConsoleTest, EscTakesTheWholeEntryBack) {
+    locateAt(console, 6, 1);
+    terminal.type("abc").type("\x1b").type("d\r");
+    EXPECT_EQ(textEntry(), "d");
+    const Screen& after_esc = terminal.frames()[2];
+    EXPECT_EQ(rowString(after_esc, 6), "");
+    EXPECT_EQ(after_esc.row, 6);
+    EXPECT_EQ(after_esc.column, 2);
+    EXPECT_EQ(rowString(console.screen(), 6), " d");
+}
+
+TEST_F(TextConsoleTest, EscAfterScrollingStopsAtTheTopLeft) {
+    locateAt(console, 1, 1);
+    terminal.type(std::string(255, 'z')).type("\x1b").type("\r");
+    console.lineInput();
+    const Screen& after_esc = terminal.frames()[2];
+    EXPECT_EQ(after_esc.row, 1);
+    EXPECT_EQ(after_esc.column, 1);
+    for (int r = 1; r <= 4; ++r) {
+        EXPECT_EQ(rowString(after_esc, r), "") << r;
+    }
+
+    locateAt(console, 24, 1);
+    terminal.type(std::string(100, 'q')).type("\x1b").type("\r");
+    console.lineInput();
+    const Screen& scrolled = terminal.frames()[5];
+    EXPECT_EQ(scrolled.row, 23);  // where the entry began before its echo scrolled
+    EXPECT_EQ(scrolled.column, 1);
+    EXPECT_EQ(rowString(scrolled, 23), "");
+    EXPECT_EQ(rowString(scrolled, 24), "");
+}
+
+TEST_F(TextConsoleTest, BackspaceAfterFillingTheBottomRow) {
+    locateAt(console, 24, 1);
+    terminal.type(std::string(80, 'w')).type("\b").type("\r");
+    EXPECT_EQ(console.lineInput(), std::string(79, 'w'));
+    const Screen& after = terminal.frames()[2];
+    EXPECT_EQ(rowString(after, 24), std::string(79, 'w'));
+    EXPECT_EQ(after.row, 24);
+    EXPECT_EQ(after.column, 80);
+}
+
+TEST_F(TextConsoleTest, FunctionKeysAreStoredAsCodeZero) {
+    terminal.type("a\x1bOPb\r");
+    const std::string line = console.lineInput();
+    EXPECT_EQ(line, std::string("a\0b", 3));
+    EXPECT_EQ(console.screen().at(1, 2).code, 0);
+    terminal.type("\x1bOP").type("q");
+    EXPECT_EQ(console.readKey(), "");
+    EXPECT_TRUE(console.keyWaiting());
+    EXPECT_EQ(console.readKey(), std::string("\0\x3b", 2));
+    EXPECT_EQ(console.readKey(), "");
+    EXPECT_TRUE(console.keyWaiting());
+    EXPECT_EQ(console.readKey(), "q");
+}
+
+TEST_F(TextConsoleTest, CursorHiddenBeforeAnEntryIsHiddenAgainAfterIt) {
+    console.locate(10, 1, 0, 4, 5);
+    terminal.type("x\r");
+    console.lineInput();
+    EXPECT_TRUE(terminal.frames()[0].cursor_visible);
+    EXPECT_FALSE(console.screen().cursor_visible);
+}
+
+TEST_F(TextConsoleTest, BreakWhileTypingEndsAndDropsTheKeysAhead) {
+    locateAt(console, 8, 1);
+    terminal.type("ab").type("c\x03" "echo LEAKED\r");
+    EXPECT_THROW(console.lineInput(), ProgramEnd);
+    EXPECT_EQ(rowString(console.screen(), 8), "ab");
+}
+
+TEST_F(TextConsoleTest, BreakIsActedOnBeforeTheNextTextItem) {
+    console.printText("first");
+    terminal.breakDuringOutput();
+    EXPECT_THROW(console.printText("never"), ProgramEnd);
+    EXPECT_EQ(rowString(console.screen(), 1), "first");
+}
+
+TEST_F(TextConsoleTest, EndOfInputEndsTheProgramWhenAKeyIsWanted) {
+    terminal.type("ab");
+    EXPECT_THROW(console.lineInput(), ProgramEnd);
+    EXPECT_EQ(rowString(console.screen(), 1), "ab");
+}
+
+TEST_F(TextConsoleTest, OutOfRangeArgumentsAreErrorFive) {
+    locateAt(console, 3, 1);
+    EXPECT_THROW(console.locate(26, 1, 1, 4, 5), ProgramEnd);
+    EXPECT_EQ(rowString(console.screen(), 4), "Error 5 at pgm-ctr: 9001");
+    EXPECT_THROW(console.setColors(32, std::nullopt, std::nullopt), ProgramEnd);
+    EXPECT_EQ(rowString(console.screen(), 5), "Error 5 at pgm-ctr: 9002");
+    EXPECT_THROW(console.printUsing("no field", {1.0}), ProgramEnd);
+    EXPECT_EQ(rowString(console.screen(), 6), "Error 5 at pgm-ctr: 9004");
+}
+
+TEST_F(TextConsoleTest, NumbersAreItemsWithTheFitTest) {
+    locateAt(console, 2, 77);
+    console.printNumber(123);
+    EXPECT_EQ(rowString(console.screen(), 2), "");
+    EXPECT_EQ(rowString(console.screen(), 3), " 123");
+    expectCursor(3, 6);
+    locateAt(console, 4, 1);
+    console.printUsing("Actual Speed   (## bits/word)                     WPM = ###.###",
+                       {50, 12.3456});
+    EXPECT_EQ(rowString(console.screen(), 4),
+              "Actual Speed   (50 bits/word)                     WPM =  12.346");
+    EXPECT_THROW(console.printNumber(1.0 / 0.0), ProgramEnd);
+    EXPECT_EQ(rowString(console.screen(), 5), "Error 6 at pgm-ctr: 9003");
+}
+
+}  // namespace
+}  // namespace copyspeed
