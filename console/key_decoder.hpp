@@ -22,7 +22,7 @@ public:
     // A lone Esc that has waited LONE_ESC_TIMEOUT_MS by `now` becomes the Esc key.
     void expire(Millis now, std::vector<InputEvent>& out);
     // When expire() would next yield a key, if a lone Esc is waiting.
-    std::optional<Millis> deadline() const;
+    [[nodiscard]] std::optional<Millis> deadline() const;
     // End of input: a lone Esc is Esc, a cut-off escape sequence is dropped, a cut-off UTF-8
     // sequence gives 254 for each of its bytes.
     void finish(std::vector<InputEvent>& out);
@@ -30,7 +30,7 @@ public:
 private:
     enum class State : std::uint8_t { ground, escape, sequence, linux_function, utf8 };
     void decodeGround(std::uint8_t byte, Millis now, std::vector<InputEvent>& out);
-    void finishSequence(std::uint8_t final_byte, std::vector<InputEvent>& out);
+    void finishSequence(std::uint8_t final_byte, std::vector<InputEvent>& out) const;
     void dropUtf8(std::vector<InputEvent>& out);
 
     State state_ = State::ground;

@@ -20,6 +20,9 @@ struct TerminalFrame {
     bool cursor_known = false;
     bool cursor_visible = false;
     bool underline_cursor = false;
+    // Where the renderer last placed the visible cursor; 0 when it may have moved since.
+    int cursor_row = 0;
+    int cursor_column = 0;
 };
 
 // Appends to `out` the escape sequences and UTF-8 text that turn what `frame` says the terminal
