@@ -88,9 +88,9 @@ class StreamModeTest(unittest.TestCase):
         self.assertEqual(lines, MENU)
 
     def test_exit_at_the_menu(self) -> None:
-        status, lines = run(b"x\r\rEXIT\r20\r")
+        status, lines = run(b"x\rEXIT\r20\r")
         self.assertEqual(status, 0)
-        self.assertEqual(lines, MENU)
+        self.assertEqual(lines, MENU[:13] + [" EXIT"] + MENU[14:])
 
     def test_a_typed_character_outside_ascii_is_one_illegal_position(self) -> None:
         status, lines = run("x\r\r20\r1\rcaf\u00e9\r*\rYES\r".encode("utf-8"))

@@ -123,9 +123,12 @@ TEST_F(CopyEntryTest, LinesScrollAtTheBottomAndTheVerifyScreenWrapsTheCopy) {
     EXPECT_EQ(rowString(entry, 23), "");
     EXPECT_EQ(rowString(entry, 22), std::string(80, 't'));
     const Screen& verify = frames.back();
-    EXPECT_EQ(rowString(verify, 24), "");
-    EXPECT_EQ(rowString(verify, 23), "Input copy OK?");
-    EXPECT_EQ(rowString(verify, 20), std::string(80, 't'));
+    // The copy ends in column 80, so each of the two line ends leaves an empty row.
+    EXPECT_EQ(rowString(verify, 24), "Input copy OK?");
+    EXPECT_EQ(rowString(verify, 23), "");
+    EXPECT_EQ(rowString(verify, 22), "");
+    EXPECT_EQ(rowString(verify, 21), std::string(80, 't'));
+    EXPECT_EQ(rowString(verify, 20), std::string(80, 's'));
 }
 
 }  // namespace

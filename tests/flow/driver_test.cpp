@@ -177,7 +177,7 @@ TEST(DriverTest, BreakAtTheTitleScreenEndsAtOnceAndKeepsTheTitle) {
 
 TEST(DriverTest, BreakWhileTypingEndsAndKeepsThePartlyTypedEntry) {
     ScriptedTerminal terminal;
-    terminal.type("a").type("12\x03" "34\r");
+    terminal.type("a").type("12").type("\x03" "34\r");
     runProgram(terminal);
     EXPECT_EQ(screenRows(terminal.finalScreen()),
               with(BITS_PER_WORD_SCREEN, {{15, " 12"}}));

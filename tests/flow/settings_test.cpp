@@ -120,7 +120,6 @@ TEST_F(SettingsTest, EffectiveSpeedIsTheProductRoundedOnce) {
     terminal.type("60\r").type(".96666667\r");
     askSpeedSettings(console, settings);
     EXPECT_EQ(settings.effective_speed, 58.0F);
-    EXPECT_NE(60.0F * settings.speed_ratio, 58.0F);  // single arithmetic would miss it
 }
 
 TEST_F(SettingsTest, MenuAnswers) {

@@ -77,8 +77,8 @@ TEST(TallyTest, BitCountPastTheLimitEndsWithErrorSix) {
         std::string error;
     } cases[] = {
         {std::string(1490, '0'), "Error 6 at pgm-ctr: 3103"},
-        {std::string(1489, '0') + "e", "Error 6 at pgm-ctr: 3105"},
-        {std::string(1489, '0') + " ", "Error 6 at pgm-ctr: 3101"},
+        {std::string(1489, '0') + "t", "Error 6 at pgm-ctr: 3105"},
+        {std::string(1489, '0') + "t ", "Error 6 at pgm-ctr: 3101"},
     };
     for (const auto& c : cases) {
         ScriptedTerminal terminal;
