@@ -14,7 +14,7 @@ struct TerminalFrame {
         Cell cell{};
         bool known = false;  // false forces the cell to be sent again
     };
-    std::array<ShownCell, SCREEN_ROWS * SCREEN_COLUMNS> cells{};
+    std::array<ShownCell, SCREEN_CELLS> cells{};
     int rows = SCREEN_ROWS;  // terminal rows in use: 25, or 24 on a 24-row terminal
     std::uint32_t scroll_count = 0;
     bool cursor_known = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -11,6 +12,7 @@ inline constexpr int SCREEN_ROWS = 25;
 inline constexpr int SCREEN_COLUMNS = 80;
 // Rows 1 to SCROLL_ROWS scroll; the last row never does.
 inline constexpr int SCROLL_ROWS = 24;
+inline constexpr std::size_t SCREEN_CELLS = std::size_t{SCREEN_ROWS} * SCREEN_COLUMNS;
 
 // Colour attribute: bits 0-3 foreground, bits 4-6 background, bit 7 blink.
 inline constexpr std::uint8_t BLINK_BIT = 0x80;
@@ -25,7 +27,7 @@ struct Cell {
 // The console's own picture of the 80 x 25 text screen: cells, cursor, colours.
 // It knows nothing of any terminal; the renderer shows it.
 struct Screen {
-    std::array<Cell, SCREEN_ROWS * SCREEN_COLUMNS> cells{};
+    std::array<Cell, SCREEN_CELLS> cells{};
     int row = 1;     // 1..25
     int column = 1;  // 1..80
     // A character filled column 80 of the bottom scroll row as the last of its item: the cursor
@@ -40,8 +42,11 @@ struct Screen {
     // Scrolls done so far; lets the renderer follow a scroll with one terminal scroll.
     std::uint32_t scroll_count = 0;
 
-    Cell& at(int r, int c) { return cells[(r - 1) * SCREEN_COLUMNS + (c - 1)]; }
-    const Cell& at(int r, int c) const { return cells[(r - 1) * SCREEN_COLUMNS + (c - 1)]; }
+    Cell& at(int r, int c) { return cells[index(r, c)]; }
+    [[nodiscard]] const Cell& at(int r, int c) const { return cells[index(r, c)]; }
+    static std::size_t index(int r, int c) {
+        return static_cast<std::size_t>((r - 1) * SCREEN_COLUMNS + (c - 1));
+    }
 };
 
 void clearScreen(Screen& screen);
