@@ -1,0 +1,138 @@
+#!/usr/bin/env python3
+"""Figures of copyspeed on a pseudo-terminal: processor time while it waits, key echo time against
+`stty raw -echo; cat`, and the bytes it writes for pastes and for a long copy check.
+
+Usage: bench/pty_bench.py [path/to/copyspeed]   (default build/copyspeed)
+"""
+
+import fcntl
+import os
+import select
+import struct
+import subprocess
+import sys
+import termios
+import time
+
+PROGRAM = sys.argv[1] if len(sys.argv) > 1 else "build/copyspeed"
+QUIET_S = 0.3  # output has settled when nothing came for this long
+CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
+
+
+class Pty:
+    def __init__(self, argv: list[str]) -> None:
+        self.master, slave = os.openpty()
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        self.process = subprocess.Popen(argv, stdin=slave, stdout=slave, stderr=slave,
+                                        start_new_session=True, env={"TERM": "xterm-256color",
+                                                                     "PATH": os.environ["PATH"]})
+        os.close(slave)
+
+    def write(self, data: bytes) -> None:
+        os.write(self.master, data)
+
+    def read_until_quiet(self, quiet: float = QUIET_S) -> tuple[bytes, float]:
+        """Everything written until the output settles, and when its last byte came."""
+        data, last = b"", time.monotonic()
+        while select.select([self.master], [], [], quiet)[0]:
+            try:
+                chunk = os.read(self.master, 65536)
+            except OSError:
+                break
+            if not chunk:
+                break
+            data, last = data + chunk, time.monotonic()
+        return data, last
+
+    def first_byte_after(self, data: bytes) -> float:
+        start = time.monotonic()
+        self.write(data)
+        select.select([self.master], [], [], 5)
+        elapsed = time.monotonic() - start
+        self.read_until_quiet(0.01)
+        return elapsed
+
+    def cpu_ticks(self) -> int:
+        with open(f"/proc/{self.process.pid}/stat") as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+        return int(fields[11]) + int(fields[12])
+
+    def wakeups(self) -> int:
+        with open(f"/proc/{self.process.pid}/status") as status:
+            for line in status:
+                if line.startswith("voluntary_ctxt_switches"):
+                    return int(line.split()[1])
+        return -1
+
+    def close(self) -> None:
+        self.process.kill()
+        self.process.wait()
+        os.close(self.master)
+
+
+def step(pty: Pty, keys: bytes) -> bytes:
+    pty.write(keys)
+    return pty.read_until_quiet()[0]
+
+
+def idle(pty: Pty, seconds: float) -> tuple[float, int]:
+    ticks, wakeups = pty.cpu_ticks(), pty.wakeups()
+    time.sleep(seconds)
+    return (pty.cpu_ticks() - ticks) * 1000 / CLOCK_TICKS, pty.wakeups() - wakeups
+
+
+def median_echo(pty: Pty, count: int = 200) -> float:
+    times = []
+    for i in range(count):
+        times.append(pty.first_byte_after(b"a"))
+        if i % 100 == 99:
+            pty.write(b"\x1b")  # Esc empties the entry so it never fills
+            pty.read_until_quiet(0.1)
+    times.sort()
+    return times[len(times) // 2] * 1e6
+
+
+def main() -> None:
+    app = Pty([PROGRAM])
+    app.read_until_quiet()
+    cpu, wakeups = idle(app, 10)
+    print(f"title screen, 10 s of waiting: {cpu:.0f} ms CPU, {wakeups} wake-ups")
+    step(app, b"x")
+    cpu, wakeups = idle(app, 10)
+    print(f"bits-per-word entry, 10 s of waiting: {cpu:.0f} ms CPU, {wakeups} wake-ups")
+
+    app_echo = median_echo(app)
+    cat = Pty(["sh", "-c", "stty raw -echo; exec cat"])
+    time.sleep(0.3)
+    cat.read_until_quiet(0.1)
+    cat_echo = median_echo(cat)
+    cat.close()
+    print(f"key echo, median of 200: copyspeed {app_echo:.0f} us, cat {cat_echo:.0f} us, "
+          f"ratio {app_echo / cat_echo:.2f}")
+
+    step(app, b"\x1b")
+    out = step(app, b"7" * 250)
+    print(f"250-character paste into one entry: {len(out)} bytes, "
+          f"{len(out) / 250:.2f} bytes per character")
+
+    step(app, b"\x1b\r")  # bits per word 50
+    step(app, b"\r")  # menu
+    step(app, b"20\r")
+    step(app, b"1\r")
+    paste = b"".join(b"*" * 80 + b"\r" for _ in range(25))
+    out = step(app, paste)
+    print(f"25 lines of 80 characters pasted into the copy: {len(out)} bytes, "
+          f"{len(out) / 2000:.2f} bytes per character")
+    step(app, b"*\r")
+    app.write(b"YES")
+    app.read_until_quiet()
+    start = time.monotonic()
+    app.write(b"\r")
+    out, last = app.read_until_quiet()
+    print(f"2000 illegal characters, confirming Enter to settled screen: "
+          f"{(last - start) * 1000:.1f} ms, {len(out)} bytes")
+    app.close()
+
+
+if __name__ == "__main__":
+    main()
