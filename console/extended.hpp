@@ -15,7 +15,7 @@ struct Extended {
     std::uint64_t significand = 0;  // 0 for zero; otherwise bit 63 is set
     std::int32_t exponent = 0;      // the value is significand * 2^exponent
 
-    bool isZero() const { return significand == 0; }
+    [[nodiscard]] bool isZero() const { return significand == 0; }
     bool operator==(const Extended&) const = default;
 };
 

@@ -13,7 +13,9 @@ constexpr int MAX_SCAN_LINE = 32;
 
 // Rows 1 to 24 move up one; row 24 becomes blank in the current colours; row 25 stays.
 void scrollUp(Screen& screen) {
-    auto row_start = [&](int r) { return screen.cells.begin() + (r - 1) * SCREEN_COLUMNS; };
+    auto row_start = [&](int r) {
+        return screen.cells.begin() + static_cast<std::ptrdiff_t>(Screen::index(r, 1));
+    };
     std::copy(row_start(2), row_start(SCROLL_ROWS + 1), row_start(1));
     std::fill(row_start(SCROLL_ROWS), row_start(SCROLL_ROWS + 1), Cell{' ', screen.attribute});
     ++screen.scroll_count;

@@ -45,7 +45,8 @@ struct Screen {
     Cell& at(int r, int c) { return cells[index(r, c)]; }
     [[nodiscard]] const Cell& at(int r, int c) const { return cells[index(r, c)]; }
     static std::size_t index(int r, int c) {
-        return static_cast<std::size_t>((r - 1) * SCREEN_COLUMNS + (c - 1));
+        return (static_cast<std::size_t>(r) - 1) * SCREEN_COLUMNS +
+               (static_cast<std::size_t>(c) - 1);
     }
 };
 

@@ -68,8 +68,8 @@ void TextConsole::printUsing(std::string_view format, std::initializer_list<doub
     }
 }
 
-EntryItem TextConsole::promptedInput(std::optional<std::string_view> prompt,
-                                     EntryOptions options, ItemKind kind) {
+EntryItem TextConsole::promptedInput(std::optional<std::string_view> prompt, EntryOptions options,
+                                     ItemKind kind) {
     if (prompt) {
         writeCharacters(screen_, *prompt);
     }
@@ -119,9 +119,11 @@ std::string TextConsole::readKey() {
     }
     const Key key = blockingKeyRead();
     if (key.code != 0) {
-        return std::string(1, static_cast<char>(key.code));
+        // Braces here would make a two-character text.
+        return std::string(
+            1, static_cast<char>(key.code));  // NOLINT(modernize-return-braced-init-list)
     }
-    return std::string{'\0', static_cast<char>(key.scan)};
+    return {'\0', static_cast<char>(key.scan)};
 }
 
 void TextConsole::checkBreak() {
@@ -136,7 +138,7 @@ void TextConsole::reportFatalError(int error_number, int place) {
     endProgram();
 }
 
-void TextConsole::take(Terminal::Input input) {
+void TextConsole::take(const Terminal::Input& input) {
     for (const InputEvent& event : input.events) {
         if (event.kind == InputEvent::Kind::break_request) {
             break_requested_ = true;

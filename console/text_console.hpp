@@ -43,10 +43,10 @@ struct EntryItem {
 // The text console of the whole run: the screen model, the key queue, the break request and the
 // line editor, drawing on and reading from a Terminal.
 class TextConsole {
-public:
+  public:
     explicit TextConsole(Terminal& terminal) : terminal_(terminal) {}
 
-    const Screen& screen() const { return screen_; }
+    [[nodiscard]] const Screen& screen() const { return screen_; }
 
     void clearScreen();
     void locate(int row, int column, int visible, int first_line, int last_line);
@@ -67,8 +67,8 @@ public:
     // "Error N at pgm-ctr: P" on the row below the cursor, then the end of the program.
     [[noreturn]] void reportFatalError(int error_number, int place);
 
-private:
-    void take(Terminal::Input input);
+  private:
+    void take(const Terminal::Input& input);
     void actOnBreak();
     void breakCheckBeforeOutput();
     Key blockingKeyRead();

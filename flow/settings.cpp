@@ -27,8 +27,7 @@ std::int16_t integerEntry(TextConsole& console, int place) {
 void showMenu(TextConsole& console, bool with_notice) {
     console.clearScreen();
     if (with_notice) {
-        writeLineAt(console, 10, 1,
-                    "You must enter either a carriage return or the word 'EXIT'.");
+        writeLineAt(console, 10, 1, "You must enter either a carriage return or the word 'EXIT'.");
     }
     writeLineAt(console, 12, 1, "Do you wish to produce calculations or exit the program?");
     console.printText("Enter either <CR> for calculations or 'EXIT'");
@@ -37,8 +36,7 @@ void showMenu(TextConsole& console, bool with_notice) {
 
 void showSpeedScreen(TextConsole& console) {
     console.clearScreen();
-    writeLineAt(console, 12, 1,
-                "Enter computer cw program average speed setting - (Alt W speed.)");
+    writeLineAt(console, 12, 1, "Enter computer cw program average speed setting - (Alt W speed.)");
     console.printText("This must be an integer from 5 thru 100.");
     console.endLine();
 }
@@ -105,8 +103,8 @@ void askSpeedSettings(TextConsole& console, MeasurementSettings& settings) {
     }
 
     // One product of a 16-bit integer and a single is exact in 64 bits; it is rounded once.
-    settings.effective_speed = toFloat(multiply(extendedFromInt(settings.keyer_speed),
-                                                extendedFromDouble(settings.speed_ratio)));
+    settings.effective_speed = toFloat(
+        multiply(extendedFromInt(settings.keyer_speed), extendedFromDouble(settings.speed_ratio)));
 }
 
 }  // namespace copyspeed

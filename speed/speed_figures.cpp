@@ -25,10 +25,10 @@ SpeedFigures computeSpeedFigures(const CopyTally& tally, const MeasurementSettin
         ext(SECONDS_PER_MINUTE), multiply(ext(settings.effective_speed), ext(bits_per_word))));
     figures.copy_minutes = toFloat(
         divide(multiply(ext(bit_count), ext(figures.seconds_per_bit)), ext(SECONDS_PER_MINUTE)));
-    figures.actual_wpm = toFloat(
-        divide(divide(ext(bit_count), ext(bits_per_word)), ext(figures.copy_minutes)));
-    figures.apparent_wpm = toFloat(divide(divide(ext(character_count), ext(CHARACTERS_PER_WORD)),
-                                          ext(figures.copy_minutes)));
+    figures.actual_wpm =
+        toFloat(divide(divide(ext(bit_count), ext(bits_per_word)), ext(figures.copy_minutes)));
+    figures.apparent_wpm = toFloat(
+        divide(divide(ext(character_count), ext(CHARACTERS_PER_WORD)), ext(figures.copy_minutes)));
     return figures;
 }
 

@@ -151,7 +151,9 @@ TEST_F(TextConsoleTest, CursorHiddenBeforeAnEntryIsHiddenAgainAfterIt) {
 
 TEST_F(TextConsoleTest, BreakWhileTypingEndsAndDropsTheKeysAhead) {
     locateAt(console, 8, 1);
-    terminal.type("ab").type("c\x03" "echo LEAKED\r");
+    terminal.type("ab").type(
+        "c\x03"
+        "echo LEAKED\r");
     EXPECT_THROW(console.lineInput(), ProgramEnd);
     EXPECT_EQ(rowString(console.screen(), 8), "ab");
 }

@@ -11,8 +11,7 @@ TEST(LegalCharactersTest, ListHoldsTheSixtySevenInTheirOrder) {
     LegalCharacterList list;
     loadLegalCharacters(list);
     std::string entries(list.entries.begin(), list.entries.end());
-    EXPECT_EQ(entries,
-              " eEtTaAoOnNiIsSrRhHlLdDcCuUpPfFmMwWyYbBgG0123456789vVkKqQxXjJzZ.,?/");
+    EXPECT_EQ(entries, " eEtTaAoOnNiIsSrRhHlLdDcCuUpPfFmMwWyYbBgG0123456789vVkKqQxXjJzZ.,?/");
     EXPECT_EQ(list[1], ' ');
     EXPECT_EQ(list[67], '/');
 }

@@ -177,10 +177,11 @@ TEST(DriverTest, BreakAtTheTitleScreenEndsAtOnceAndKeepsTheTitle) {
 
 TEST(DriverTest, BreakWhileTypingEndsAndKeepsThePartlyTypedEntry) {
     ScriptedTerminal terminal;
-    terminal.type("a").type("12").type("\x03" "34\r");
+    terminal.type("a").type("12").type(
+        "\x03"
+        "34\r");
     runProgram(terminal);
-    EXPECT_EQ(screenRows(terminal.finalScreen()),
-              with(BITS_PER_WORD_SCREEN, {{15, " 12"}}));
+    EXPECT_EQ(screenRows(terminal.finalScreen()), with(BITS_PER_WORD_SCREEN, {{15, " 12"}}));
     expectCursor(terminal.finalScreen(), 15, 4);
 }
 

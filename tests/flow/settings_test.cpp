@@ -23,9 +23,9 @@ TEST_F(SettingsTest, BitsPerWordEntries) {
         const char* typed;
         std::int16_t bits_per_word;
     } cases[] = {
-        {"\r", 50},    {"0\r", 50},       {"0.4\r", 50}, {"0.5\r", 50},
-        {"0.6\r", 1},  {"-3\r", -3},      {"60\r", 60},  {"abc\r", 50},
-        {"1.5\r", 2},  {"32767\r", 32767}, {"-32768\r", -32768},
+        {"\r", 50},   {"0\r", 50},        {"0.4\r", 50},        {"0.5\r", 50},
+        {"0.6\r", 1}, {"-3\r", -3},       {"60\r", 60},         {"abc\r", 50},
+        {"1.5\r", 2}, {"32767\r", 32767}, {"-32768\r", -32768},
     };
     for (const auto& c : cases) {
         terminal.type(c.typed);
@@ -128,9 +128,9 @@ TEST_F(SettingsTest, MenuAnswers) {
         MenuChoice choice;
         std::size_t menus;
     } cases[] = {
-        {"\r", MenuChoice::calculate, 1},   {"   \r", MenuChoice::calculate, 1},
-        {"EXIT\r", MenuChoice::exit, 1},    {"exit\r", MenuChoice::exit, 1},
-        {" EXIT\r", MenuChoice::exit, 1},   {"EXIT \rexit\r", MenuChoice::exit, 2},
+        {"\r", MenuChoice::calculate, 1},       {"   \r", MenuChoice::calculate, 1},
+        {"EXIT\r", MenuChoice::exit, 1},        {"exit\r", MenuChoice::exit, 1},
+        {" EXIT\r", MenuChoice::exit, 1},       {"EXIT \rexit\r", MenuChoice::exit, 2},
         {"Exit\r\r", MenuChoice::calculate, 2}, {"eXIT\rx\r\r", MenuChoice::calculate, 3},
     };
     for (const auto& c : cases) {

@@ -14,11 +14,10 @@ namespace {
 using testing::screenRows;
 using testing::ScriptedTerminal;
 
-MeasurementSettings settingsOf(std::int16_t bits_per_word, std::int16_t keyer_speed,
-                               float ratio) {
+MeasurementSettings settingsOf(std::int16_t bits_per_word, std::int16_t keyer_speed, float ratio) {
     MeasurementSettings settings{bits_per_word, keyer_speed, ratio, 0.0F};
-    settings.effective_speed = toFloat(
-        multiply(extendedFromInt(keyer_speed), extendedFromDouble(ratio)));
+    settings.effective_speed =
+        toFloat(multiply(extendedFromInt(keyer_speed), extendedFromDouble(ratio)));
     return settings;
 }
 
@@ -74,24 +73,23 @@ TEST(SpeedFiguresTest, ResultsScreens) {
               rowsOf("Total bit count= 100  Total Word count= 2  Total character count= 10",
                      " 9.999999E-2 ", " 20.000", "50 bits/word)" + wpm + " 20.000", " 20"));
     EXPECT_EQ(resultsScreen({50, 1, 5}, settingsOf(50, 20, 1.0F)),
-              rowsOf("Total bit count= 50  Total Word count= 1  Total character count= 5",
-                     " .05 ", " 20.000", "50 bits/word)" + wpm + " 20.000", " 20"));
+              rowsOf("Total bit count= 50  Total Word count= 1  Total character count= 5", " .05 ",
+                     " 20.000", "50 bits/word)" + wpm + " 20.000", " 20"));
     EXPECT_EQ(resultsScreen({4, 1, 0}, settingsOf(50, 20, 1.0F)),
-              rowsOf("Total bit count= 4  Total Word count= 1  Total character count= 0",
-                     " .004 ", "  0.000", "50 bits/word)" + wpm + " 20.000", " 20"));
+              rowsOf("Total bit count= 4  Total Word count= 1  Total character count= 0", " .004 ",
+                     "  0.000", "50 bits/word)" + wpm + " 20.000", " 20"));
     EXPECT_EQ(resultsScreen({100, 2, 10}, settingsOf(50, 60, 0.96666667F)),
               rowsOf("Total bit count= 100  Total Word count= 2  Total character count= 10",
                      " 3.448276E-2 ", " 58.000", "50 bits/word)" + wpm + " 58.000", " 60"));
     EXPECT_EQ(resultsScreen({8, 1, 1}, settingsOf(32767, 100, 1.9F)),
               rowsOf("Total bit count= 8  Total Word count= 1  Total character count= 1",
-                     " 1.28499E-6 ", "%155643.250",
-                     "%32767 bits/word)" + wpm + "190.000", "100"));
+                     " 1.28499E-6 ", "%155643.250", "%32767 bits/word)" + wpm + "190.000", "100"));
     EXPECT_EQ(resultsScreen({8, 2, 0}, settingsOf(-5, 20, 1.0F)),
               rowsOf("Total bit count= 8  Total Word count= 2  Total character count= 0",
                      "-8.000001E-2 ", "  0.000", "-5 bits/word)" + wpm + " 20.000", " 20"));
     EXPECT_EQ(resultsScreen({60, 1, 6}, settingsOf(-5, 20, 1.0F)),
-              rowsOf("Total bit count= 60  Total Word count= 1  Total character count= 6",
-                     "-.6 ", " -2.000", "-5 bits/word)" + wpm + " 20.000", " 20"));
+              rowsOf("Total bit count= 60  Total Word count= 1  Total character count= 6", "-.6 ",
+                     " -2.000", "-5 bits/word)" + wpm + " 20.000", " 20"));
     EXPECT_EQ(resultsScreen({60, 1, 6}, settingsOf(-50, 20, 1.0F))[16],
               "Actual Speed   (%-50 bits/word)" + wpm + " 20.000");
 }

@@ -53,12 +53,23 @@ TEST(TallyTest, EveryLegalCharacterHasItsWeight) {
         const char* characters;
         CharacterWeight weight;
     } rows[] = {
-        {"eE", {4, 1}},         {"tiTI", {6, 1}},         {"ansANS", {8, 1}},
-        {"rhdumRHDUM", {10, 1}}, {"lfwbgvkLFWBGVK", {12, 1}}, {"ocpxzOCPXZ", {14, 1}},
-        {"yqjYQJ", {16, 1}},    {"5", {12, 2}},           {"46", {14, 2}},
-        {"37", {16, 2}},        {"28", {18, 2}},          {"19", {20, 2}},
-        {"0", {22, 2}},         {",", {22, 2}},           {".", {20, 2}},
-        {"?", {18, 2}},         {"/", {16, 2}},
+        {"eE", {4, 1}},
+        {"tiTI", {6, 1}},
+        {"ansANS", {8, 1}},
+        {"rhdumRHDUM", {10, 1}},
+        {"lfwbgvkLFWBGVK", {12, 1}},
+        {"ocpxzOCPXZ", {14, 1}},
+        {"yqjYQJ", {16, 1}},
+        {"5", {12, 2}},
+        {"46", {14, 2}},
+        {"37", {16, 2}},
+        {"28", {18, 2}},
+        {"19", {20, 2}},
+        {"0", {22, 2}},
+        {",", {22, 2}},
+        {".", {20, 2}},
+        {"?", {18, 2}},
+        {"/", {16, 2}},
     };
     std::string covered;
     for (const auto& row : rows) {

@@ -14,7 +14,7 @@ namespace copyspeed::testing {
 // Each wait for input delivers the next burst; when the script runs out, input ends, which ends
 // the program as it would in stream mode.
 class ScriptedTerminal final : public Terminal {
-public:
+  public:
     // One burst of typing, decoded as terminal input is (a trailing lone Esc counts as Esc).
     ScriptedTerminal& type(std::string_view bytes);
     // One burst holding a single key.
@@ -35,7 +35,7 @@ public:
     Input pollInput() override;
     void finish(const Screen& screen) override;
 
-private:
+  private:
     KeyDecoder decoder_;
     Millis clock_ = 0;
     struct Burst {
