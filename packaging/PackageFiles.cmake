@@ -1,0 +1,79 @@
+# The files installed beside the program: the manual page, and the copyright and changelog files
+# in the forms Debian wants. Everything comes from the project's version, release date and LICENSE.
+
+set(COPYSPEED_PACKAGE_RELEASE 1)
+set(COPYSPEED_PACKAGE_VERSION "${PROJECT_VERSION}-${COPYSPEED_PACKAGE_RELEASE}")
+# A reserved top-level domain: the package names no real mailbox.
+set(COPYSPEED_PACKAGE_MAINTAINER "copyspeed developers <copyspeed@users.noreply.invalid>")
+
+set(copyspeed_package_dir "${PROJECT_BINARY_DIR}/packaging")
+
+# The changelog's date is the release date at midnight UTC, in the form dpkg writes.
+function(copyspeed_rfc2822_date iso_date out_var)
+  if(NOT iso_date MATCHES "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$")
+    message(FATAL_ERROR "COPYSPEED_RELEASE_DATE '${iso_date}' is not YYYY-MM-DD")
+  endif()
+  set(year "${CMAKE_MATCH_1}")
+  set(day "${CMAKE_MATCH_3}")
+  string(REGEX REPLACE "^0" "" month "${CMAKE_MATCH_2}")
+  string(REGEX REPLACE "^0" "" day_number "${day}")
+  # Sakamoto's weekday rule, 0 = Sunday; January and February count with the year before.
+  set(month_offsets 0 3 2 5 0 3 5 1 4 6 2 4)
+  math(EXPR month_index "${month} - 1")
+  list(GET month_offsets ${month_index} month_offset)
+  set(y ${year})
+  if(month LESS 3)
+    math(EXPR y "${y} - 1")
+  endif()
+  math(EXPR weekday "(${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + ${month_offset} + ${day_number}) % 7")
+  set(weekday_names Sun Mon Tue Wed Thu Fri Sat)
+  set(month_names Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  list(GET weekday_names ${weekday} weekday_name)
+  list(GET month_names ${month_index} month_name)
+  set(${out_var} "${weekday_name}, ${day} ${month_name} ${year} 00:00:00 +0000" PARENT_SCOPE)
+endfunction()
+
+# Debian's copyright file holds the licence terms as a field: lines indented by one blank, and a
+# blank line written as " .".
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/LICENSE")
+file(READ "${PROJECT_SOURCE_DIR}/LICENSE" licence_text)
+if(NOT licence_text MATCHES "Copyright \\(c\\) ([^\n]+)")
+  message(FATAL_ERROR "LICENSE holds no 'Copyright (c)' line")
+endif()
+set(COPYSPEED_COPYRIGHT_NOTICE "${CMAKE_MATCH_1}")
+string(FIND "${licence_text}" "Permission is hereby granted" terms_start)
+if(terms_start LESS 0)
+  message(FATAL_ERROR "LICENSE holds no MIT licence terms")
+endif()
+string(SUBSTRING "${licence_text}" ${terms_start} -1 licence_terms)
+string(STRIP "${licence_terms}" licence_terms)
+string(REGEX REPLACE "\n[ \t]*\n" "\n.\n" licence_terms "${licence_terms}")
+string(REPLACE "\n" "\n " licence_terms "${licence_terms}")
+set(COPYSPEED_LICENCE_TERMS " ${licence_terms}")
+set(COPYSPEED_COPYRIGHT_FILE "${copyspeed_package_dir}/copyright")
+configure_file("${CMAKE_CURRENT_LIST_DIR}/copyright.in" "${COPYSPEED_COPYRIGHT_FILE}" @ONLY)
+
+copyspeed_rfc2822_date("${COPYSPEED_RELEASE_DATE}" COPYSPEED_RELEASE_DATE_RFC2822)
+configure_file("${CMAKE_CURRENT_LIST_DIR}/changelog.Debian.in"
+               "${copyspeed_package_dir}/changelog.Debian" @ONLY)
+
+# gzip -n leaves out the file name and time stamp, so the same sources give the same bytes.
+find_program(COPYSPEED_GZIP gzip REQUIRED)
+set(COPYSPEED_MAN_PAGE_GZ "${copyspeed_package_dir}/copyspeed.1.gz")
+set(COPYSPEED_CHANGELOG_GZ "${copyspeed_package_dir}/changelog.Debian.gz")
+add_custom_command(
+  OUTPUT "${COPYSPEED_MAN_PAGE_GZ}"
+  COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_SOURCE_DIR}/docs/copyspeed.1"
+          "${copyspeed_package_dir}/copyspeed.1"
+  COMMAND "${COPYSPEED_GZIP}" -9nf "${copyspeed_package_dir}/copyspeed.1"
+  DEPENDS "${PROJECT_SOURCE_DIR}/docs/copyspeed.1"
+  COMMENT "Compressing the manual page"
+  VERBATIM)
+add_custom_command(
+  OUTPUT "${COPYSPEED_CHANGELOG_GZ}"
+  COMMAND "${COPYSPEED_GZIP}" -9nkf "${copyspeed_package_dir}/changelog.Debian"
+  DEPENDS "${copyspeed_package_dir}/changelog.Debian"
+  COMMENT "Compressing the changelog"
+  VERBATIM)
+add_custom_target(copyspeed_package_files ALL
+  DEPENDS "${COPYSPEED_MAN_PAGE_GZ}" "${COPYSPEED_CHANGELOG_GZ}")
