@@ -48,10 +48,13 @@ std::string freeFormatDigits(const Extended& value) {
 
     const auto exponentForm = [&] {
         std::string text(1, digits.front());
-        if (significant > 1)
-            text += "." + digits.substr(1);
+        if (significant > 1) {
+            text += '.';
+            text.append(digits, 1);
+        }
         text += scale > 0 ? "E+" : "E-";
-        return text + std::to_string(std::abs(exponent - 1));
+        text += std::to_string(std::abs(exponent - 1));
+        return text;
     };
     if (scale == 0)
         return digits;
@@ -65,9 +68,12 @@ std::string freeFormatDigits(const Extended& value) {
         return exponentForm();
     if (significant > fraction) {
         const auto point = static_cast<std::size_t>(significant - fraction);
-        return digits.substr(0, point) + "." + digits.substr(point);
+        digits.insert(point, 1, '.');
+        return digits;
     }
-    return "." + std::string(static_cast<std::size_t>(fraction - significant), '0') + digits;
+    digits.insert(0, static_cast<std::size_t>(fraction - significant), '0');
+    digits.insert(0, 1, '.');
+    return digits;
 }
 
 struct Field {
@@ -125,7 +131,7 @@ std::string formatField(const Field& field, double number) {
     for (int i = 0; i < length; ++i)
         numeral += digitChar(digitAt(first + i));
     if (digitAt(first + length) >= 5 && !incrementNumeral(numeral))
-        numeral.insert(0, "1");
+        numeral.insert(0, 1, '1');
 
     const int rounded_digits = static_cast<int>(numeral.size()) - field.fraction_positions;
     int percents = 0;
@@ -140,12 +146,15 @@ std::string formatField(const Field& field, double number) {
     } else {
         text += numeral.substr(0, static_cast<std::size_t>(rounded_digits));
     }
-    if (field.has_point)
-        text += "." + numeral.substr(static_cast<std::size_t>(rounded_digits));
+    if (field.has_point) {
+        text += '.';
+        text.append(numeral, static_cast<std::size_t>(rounded_digits));
+    }
     const std::size_t width = field.end - field.start;
     if (text.size() < width)
         text.insert(0, width - text.size(), ' ');
-    return std::string(static_cast<std::size_t>(percents), '%') + text;
+    text.insert(0, static_cast<std::size_t>(percents), '%');
+    return text;
 }
 
 }  // namespace
@@ -154,7 +163,10 @@ std::string formatNumber(double value) {
     const Extended number = extendedFromDouble(value);
     if (number.isZero())
         return " 0 ";
-    return (number.negative ? "-" : " ") + freeFormatDigits(number) + " ";
+    std::string item(1, number.negative ? '-' : ' ');
+    item += freeFormatDigits(number);
+    item += ' ';
+    return item;
 }
 
 std::optional<std::vector<std::string>> formatUsing(std::string_view format,
