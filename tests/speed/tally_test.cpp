@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 #include "tests/support/scripted_terminal.hpp"
@@ -48,38 +49,36 @@ TEST(TallyTest, CopiesGiveTheirBitsWordsAndCharacters) {
     }
 }
 
-TEST(TallyTest, EveryLegalCharacterHasItsWeight) {
+// Each character's bits are its Morse duration (dot 1, dash 3, gap inside it 1) and the 3-unit
+// gap after it; letters weigh 1, digits and marks 2.
+TEST(TallyTest, WeightsFollowMorseTiming) {
     const struct {
-        const char* characters;
-        CharacterWeight weight;
-    } rows[] = {
-        {"eE", {4, 1}},
-        {"tiTI", {6, 1}},
-        {"ansANS", {8, 1}},
-        {"rhdumRHDUM", {10, 1}},
-        {"lfwbgvkLFWBGVK", {12, 1}},
-        {"ocpxzOCPXZ", {14, 1}},
-        {"yqjYQJ", {16, 1}},
-        {"5", {12, 2}},
-        {"46", {14, 2}},
-        {"37", {16, 2}},
-        {"28", {18, 2}},
-        {"19", {20, 2}},
-        {"0", {22, 2}},
-        {",", {22, 2}},
-        {".", {20, 2}},
-        {"?", {18, 2}},
-        {"/", {16, 2}},
+        char character;
+        const char* morse;
+    } alphabet[] = {
+        {'a', ".-"},    {'b', "-..."},   {'c', "-.-."},   {'d', "-.."},    {'e', "."},
+        {'f', "..-."},  {'g', "--."},    {'h', "...."},   {'i', ".."},     {'j', ".---"},
+        {'k', "-.-"},   {'l', ".-.."},   {'m', "--"},     {'n', "-."},     {'o', "---"},
+        {'p', ".--."},  {'q', "--.-"},   {'r', ".-."},    {'s', "..."},    {'t', "-"},
+        {'u', "..-"},   {'v', "...-"},   {'w', ".--"},    {'x', "-..-"},   {'y', "-.--"},
+        {'z', "--.."},  {'0', "-----"},  {'1', ".----"},  {'2', "..---"},  {'3', "...--"},
+        {'4', "....-"}, {'5', "....."},  {'6', "-...."},  {'7', "--..."},  {'8', "---.."},
+        {'9', "----."}, {'.', ".-.-.-"}, {',', "--..--"}, {'?', "..--.."}, {'/', "-..-."},
     };
-    std::string covered;
-    for (const auto& row : rows) {
-        for (const char* c = row.characters; *c != '\0'; ++c) {
-            EXPECT_EQ(characterWeight(*c), row.weight) << *c;
-            covered += *c;
+    for (const auto& [character, morse] : alphabet) {
+        const std::string elements = morse;
+        std::int16_t bits = 3 + static_cast<std::int16_t>(elements.size() - 1);
+        for (const char element : elements) {
+            bits = static_cast<std::int16_t>(bits + (element == '.' ? 1 : 3));
         }
+        const std::int16_t weight = std::isalpha(static_cast<unsigned char>(character)) ? 1 : 2;
+        EXPECT_EQ(characterWeight(character), (CharacterWeight{bits, weight})) << character;
+        const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
+        EXPECT_EQ(characterWeight(upper), (CharacterWeight{bits, weight})) << upper;
     }
-    EXPECT_EQ(covered.size(), 66U);
-    EXPECT_EQ(characterWeight('*'), CharacterWeight{});
+    for (const char other : {'*', '-', ' ', '\0', '\x82'}) {
+        EXPECT_EQ(characterWeight(other), CharacterWeight{}) << int(other);
+    }
 }
 
 TEST(TallyTest, BitCountPastTheLimitEndsWithErrorSix) {
