@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang in build-fuzz and runs each for a bounded time on a copy of
+# its seed corpus, so that the repository stays as it is. Fails when any target finds something;
+# the inputs that did are kept in build-fuzz/fuzz-findings/<target>/.
+#
+# Usage: scripts/run-fuzzers.sh [SECONDS]   (seconds per target: FUZZ_SECONDS, or 60)
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build-fuzz"
+seconds=${1:-${FUZZ_SECONDS:-60}}
+targets=(fuzz_key_decoder fuzz_entry_items fuzz_number_format fuzz_line_editor fuzz_program)
+
+if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
+    echo "usage: $0 [SECONDS]" >&2
+    exit 2
+fi
+
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCOPYSPEED_FUZZ=ON -DCOPYSPEED_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target "${targets[@]}" >/dev/null
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+failed=0
+summary=()
+for target in "${targets[@]}"; do
+    corpus="$work/$target/corpus"
+    artifacts="$work/$target/artifacts"
+    log="$work/$target/log"
+    mkdir -p "$corpus" "$artifacts"
+    cp "$root/fuzz/corpus/$target/"* "$corpus/"
+
+    echo "== $target: ${seconds} s"
+    status=0
+    # -timeout turns an input that runs for seconds (a loop that spins) into a finding.
+    (cd "$artifacts" && "$build/fuzz/$target" -max_total_time="$seconds" -max_len=4096 \
+        -timeout=10 -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus") \
+        >"$log" 2>&1 || status=$?
+
+    executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+    findings=$(find "$artifacts" -type f | wc -l)
+    if [[ $status -ne 0 && $findings -eq 0 ]]; then
+        findings=1  # the run stopped without leaving its input
+    fi
+    summary+=("$target: ${executions:-?} executions, $findings findings")
+
+    if [[ $findings -ne 0 ]]; then
+        failed=1
+        kept="$build/fuzz-findings/$target"
+        rm -rf "$kept"
+        mkdir -p "$kept"
+        cp "$artifacts/"* "$kept/" 2>/dev/null || true
+        cp "$log" "$kept/log"
+        grep -E 'property violated|ERROR: |runtime error|SUMMARY' "$log" | head -n 5 || true
+        for input in "$artifacts"/*; do
+            [[ -f "$input" ]] || continue
+            echo "input $(basename "$input"): $(od -An -v -tx1 "$input" | tr -d ' \n')"
+        done
+        echo "log and inputs kept in $kept"
+    fi
+done
+
+echo
+printf '%s\n' "${summary[@]}"
+exit "$failed"
