@@ -16,7 +16,7 @@ inline constexpr Millis LONE_ESC_TIMEOUT_MS = 50;
 // Turns input bytes into keys. It does no I/O and reads no clock: the caller hands it each byte
 // with the time it arrived, and asks it to expire a lone Esc when the input has been quiet.
 class KeyDecoder {
-public:
+  public:
     // Decodes one byte that arrived at `now`; appends what it completes to `out`.
     void feed(std::uint8_t byte, Millis now, std::vector<InputEvent>& out);
     // A lone Esc that has waited LONE_ESC_TIMEOUT_MS by `now` becomes the Esc key.
@@ -27,7 +27,7 @@ public:
     // sequence gives 254 for each of its bytes.
     void finish(std::vector<InputEvent>& out);
 
-private:
+  private:
     enum class State : std::uint8_t { ground, escape, sequence, linux_function, utf8 };
     void decodeGround(std::uint8_t byte, Millis now, std::vector<InputEvent>& out);
     void finishSequence(std::uint8_t final_byte, std::vector<InputEvent>& out) const;

@@ -10,7 +10,7 @@ namespace copyspeed {
 // What the console needs from the world outside it: somewhere to show its screen and somewhere
 // keys come from. A real one works on file descriptors; tests use a scripted one.
 class Terminal {
-public:
+  public:
     struct Input {
         std::vector<InputEvent> events;
         // No key will ever come again (end of input, or the terminal went away).

@@ -118,12 +118,12 @@ std::string TextConsole::readKey() {
         return {};
     }
     const Key key = blockingKeyRead();
-    if (key.code != 0) {
-        // Braces here would make a two-character text.
-        return std::string(
-            1, static_cast<char>(key.code));  // NOLINT(modernize-return-braced-init-list)
+    // A key without a character reads as code 0 and its scan code.
+    if (key.code == 0) {
+        return {'\0', static_cast<char>(key.scan)};
     }
-    return {'\0', static_cast<char>(key.scan)};
+    std::string text(1, static_cast<char>(key.code));
+    return text;
 }
 
 void TextConsole::checkBreak() {
