@@ -132,8 +132,9 @@ cp "$deb" "$work/$deb_name"
 chmod 644 "$work/$deb_name"
 lintian_status=0
 if command -v runuser >/dev/null; then
-    runuser -u nobody -- env HOME="$work" lintian "$work/$deb_name" >"$work/lintian.out" 2>&1 ||
-        lintian_status=$?
+    # From inside the copy's folder: nobody may not be able to enter the one this runs in.
+    (cd "$work" && runuser -u nobody -- env HOME="$work" lintian "$work/$deb_name") \
+        >"$work/lintian.out" 2>&1 || lintian_status=$?
 else
     lintian "$work/$deb_name" >"$work/lintian.out" 2>&1 || lintian_status=$?
 fi
