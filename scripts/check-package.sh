@@ -15,20 +15,9 @@ build=$(realpath -m "${1:-$repo/build-package}")
 work=$(mktemp -d)
 installed_here=0
 
-fail() {
-    echo "check-package: FAILED: $*" >&2
-    exit 1
-}
-
-# Prints a step's log and fails when the command does not succeed.
-quietly() {
-    local what=$1
-    shift
-    if ! "$@" >"$work/step.log" 2>&1; then
-        cat "$work/step.log" >&2
-        fail "$what"
-    fi
-}
+script=check-package
+# shellcheck source=scripts/common.sh
+source "$repo/scripts/common.sh"
 
 cleanup() {
     if [ "$installed_here" = 1 ] && ! dpkg --purge "$PACKAGE" >/dev/null 2>&1; then

@@ -23,20 +23,9 @@ jobs=$(nproc)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-fail() {
-    echo "cross-aarch64: FAILED: $*" >&2
-    exit 1
-}
-
-# Prints a step's log and fails when the command does not succeed.
-quietly() {
-    local what=$1
-    shift
-    if ! "$@" >"$work/step.log" 2>&1; then
-        cat "$work/step.log" >&2
-        fail "$what"
-    fi
-}
+script=cross-aarch64
+# shellcheck source=scripts/common.sh
+source "$repo/scripts/common.sh"
 
 machine_of() {
     readelf -h "$1" | sed -n 's/^ *Machine: *//p'
