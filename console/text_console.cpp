@@ -3,17 +3,11 @@
 #include <cmath>
 #include <string>
 
-#include "console/entry_items.hpp"
-#include "console/number_format.hpp"
+#include "numbers/entry_items.hpp"
+#include "numbers/number_format.hpp"
 
 namespace copyspeed {
 namespace {
-
-// Places reported with a fatal error raised by the console itself.
-constexpr int PLACE_LOCATE = 9001;
-constexpr int PLACE_SET_COLORS = 9002;
-constexpr int PLACE_PRINT_NUMBER = 9003;
-constexpr int PLACE_PRINT_USING = 9004;
 
 constexpr int CURSOR_VISIBLE = 1;
 constexpr int CURSOR_FIRST_LINE = 4;
@@ -29,31 +23,31 @@ void TextConsole::clearScreen() {
     copyspeed::clearScreen(screen_);
 }
 
+void TextConsole::endLine() {
+    copyspeed::endLine(screen_);
+}
+
 void TextConsole::locate(int row, int column, int visible, int first_line, int last_line) {
     if (!copyspeed::locate(screen_, row, column, visible, first_line, last_line)) {
-        reportFatalError(ERROR_ILLEGAL_FUNCTION_CALL, PLACE_LOCATE);
+        reportFatalError(ERROR_ILLEGAL_FUNCTION_CALL, FatalPlace::console_locate);
     }
 }
 
 void TextConsole::setColors(std::optional<int> foreground, std::optional<int> background,
                             std::optional<int> border) {
     if (!copyspeed::setColors(screen_, foreground, background, border)) {
-        reportFatalError(ERROR_ILLEGAL_FUNCTION_CALL, PLACE_SET_COLORS);
+        reportFatalError(ERROR_ILLEGAL_FUNCTION_CALL, FatalPlace::console_set_colors);
     }
 }
 
 void TextConsole::printText(std::string_view text) {
-    breakCheckBeforeOutput();
+    checkBreak();
     writeItem(screen_, text);
-}
-
-void TextConsole::endLine() {
-    copyspeed::endLine(screen_);
 }
 
 void TextConsole::printNumber(double value) {
     if (!std::isfinite(value)) {
-        reportFatalError(ERROR_OVERFLOW, PLACE_PRINT_NUMBER);
+        reportFatalError(ERROR_OVERFLOW, FatalPlace::console_print_number);
     }
     printText(formatNumber(value));
 }
@@ -61,25 +55,18 @@ void TextConsole::printNumber(double value) {
 void TextConsole::printUsing(std::string_view format, std::initializer_list<double> values) {
     const auto pieces = formatUsing(format, {values.begin(), values.size()});
     if (!pieces) {
-        reportFatalError(ERROR_ILLEGAL_FUNCTION_CALL, PLACE_PRINT_USING);
+        reportFatalError(ERROR_ILLEGAL_FUNCTION_CALL, FatalPlace::console_print_using);
     }
     for (const auto& piece : *pieces) {
         printText(piece);
     }
 }
 
-EntryItem TextConsole::promptedInput(std::optional<std::string_view> prompt, EntryOptions options,
-                                     ItemKind kind) {
-    if (prompt) {
-        writeCharacters(screen_, *prompt);
-    }
-    if (!options.no_question_mark) {
-        writeCharacters(screen_, "? ");
-    }
+EntryItem TextConsole::promptedInput(std::string_view prompt, ItemKind kind) {
+    // The prompt goes through the character writer: no fit test, no break check.
+    writeCharacters(screen_, prompt);
     const std::string line = editLine();
-    if (!options.stay_on_line) {
-        copyspeed::endLine(screen_);
-    }
+    endLine();
     EntryItem item;
     if (kind == ItemKind::number) {
         item.number = parseNumberItem(line);
@@ -89,18 +76,14 @@ EntryItem TextConsole::promptedInput(std::optional<std::string_view> prompt, Ent
     return item;
 }
 
-std::string TextConsole::lineInput(std::optional<std::string_view> prompt) {
-    if (prompt) {
-        writeCharacters(screen_, *prompt);
-    }
+std::string TextConsole::lineInput() {
     std::string line = editLine();
-    copyspeed::endLine(screen_);
+    endLine();
     return line;
 }
 
 bool TextConsole::keyWaiting() {
     if (queue_.empty() && !break_requested_ && !input_ended_) {
-        // Sleeps until something happens, so that a loop around this costs nothing.
         take(terminal_.waitForInput(screen_));
     } else {
         take(terminal_.pollInput());
@@ -112,18 +95,17 @@ bool TextConsole::keyWaiting() {
 }
 
 std::string TextConsole::readKey() {
-    take(terminal_.pollInput());
-    actOnBreak();
+    checkBreak();
     if (queue_.empty()) {
         return {};
     }
-    const Key key = blockingKeyRead();
+    const Key key = queue_.front();
+    queue_.pop_front();
     // A key without a character reads as code 0 and its scan code.
     if (key.code == 0) {
         return {'\0', static_cast<char>(key.scan)};
     }
-    std::string text(1, static_cast<char>(key.code));
-    return text;
+    return std::string(1, static_cast<char>(key.code));
 }
 
 void TextConsole::checkBreak() {
@@ -131,10 +113,10 @@ void TextConsole::checkBreak() {
     actOnBreak();
 }
 
-void TextConsole::reportFatalError(int error_number, int place) {
-    copyspeed::endLine(screen_);
+void TextConsole::reportFatalError(int error_number, FatalPlace place) {
+    endLine();
     screen_.attribute = LIGHT_GREY_ON_BLACK;
-    printText("Error " + std::to_string(error_number) + " at pgm-ctr: " + std::to_string(place));
+    printText(fatalErrorLine(error_number, place));
     endProgram();
 }
 
@@ -160,11 +142,7 @@ void TextConsole::actOnBreak() {
     }
 }
 
-void TextConsole::breakCheckBeforeOutput() {
-    take(terminal_.pollInput());
-    actOnBreak();
-}
-
+// What waitForInput delivers is all there is, so only the first pass looks at the input again.
 Key TextConsole::blockingKeyRead() {
     take(terminal_.pollInput());
     for (;;) {
@@ -218,6 +196,13 @@ void writeLineAt(TextConsole& console, int row, int column, std::string_view tex
     locateAt(console, row, column);
     console.printText(text);
     console.endLine();
+}
+
+void waitForAnyKey(TextConsole& console) {
+    do {
+        console.checkBreak();
+    } while (!console.keyWaiting());
+    console.readKey();
 }
 
 }  // namespace copyspeed

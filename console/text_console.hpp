@@ -7,10 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "console/extended.hpp"
 #include "console/key.hpp"
 #include "console/screen.hpp"
 #include "console/terminal.hpp"
+#include "numbers/extended.hpp"
+#include "numbers/fatal_error.hpp"
 
 namespace copyspeed {
 
@@ -20,17 +21,8 @@ struct ProgramEnd {};
 
 [[noreturn]] void endProgram();
 
-// Error numbers of the fatal error line.
-inline constexpr int ERROR_ILLEGAL_FUNCTION_CALL = 5;
-inline constexpr int ERROR_OVERFLOW = 6;
-
 // The longest entry the line editor takes.
 inline constexpr std::size_t LINE_LIMIT = 255;
-
-struct EntryOptions {
-    bool no_question_mark = true;
-    bool stay_on_line = false;
-};
 
 enum class ItemKind : std::uint8_t { number, text };
 
@@ -42,35 +34,49 @@ struct EntryItem {
 
 // The text console of the whole run: the screen model, the key queue, the break request and the
 // line editor, drawing on and reading from a Terminal.
+//
+// "Ends" below means the operation may end the program through endProgram: on a break request,
+// at the end of the input, on a signal to terminate, or with a fatal error.
 class TextConsole {
   public:
     explicit TextConsole(Terminal& terminal) : terminal_(terminal) {}
 
     [[nodiscard]] const Screen& screen() const { return screen_; }
 
+    // Never ends.
     void clearScreen();
+    void endLine();
+    // Ends with error 5 on an argument out of range.
     void locate(int row, int column, int visible, int first_line, int last_line);
     void setColors(std::optional<int> foreground, std::optional<int> background,
                    std::optional<int> border);
+    // Each item is written only when no break request is pending; ends on one. printNumber ends
+    // with error 6 on a value that is not finite, printUsing with error 5 on a format without a
+    // field.
     void printText(std::string_view text);
-    void endLine();
     void printNumber(double value);
     void printUsing(std::string_view format, std::initializer_list<double> values);
 
-    EntryItem promptedInput(std::optional<std::string_view> prompt, EntryOptions options,
-                            ItemKind kind);
-    std::string lineInput(std::optional<std::string_view> prompt = std::nullopt);
+    // The prompt exactly as given, the line editor, the end of the line, then the one item of
+    // the line. Ends while waiting for a key.
+    EntryItem promptedInput(std::string_view prompt, ItemKind kind);
+    // The line exactly as typed, then the end of the line. Ends while waiting for a key.
+    std::string lineInput();
+    // Whether a key waits, without taking it. Sleeps until input comes when none waits, so that
+    // a loop around it costs nothing. Ends only when no key will ever come.
     bool keyWaiting();
+    // The next key as text (its code, or code 0 and its scan code), the empty text when none
+    // waits. Ends on a break request.
     std::string readKey();
+    // Ends on a break request.
     void checkBreak();
 
     // "Error N at pgm-ctr: P" on the row below the cursor, then the end of the program.
-    [[noreturn]] void reportFatalError(int error_number, int place);
+    [[noreturn]] void reportFatalError(int error_number, FatalPlace place);
 
   private:
     void take(const Terminal::Input& input);
     void actOnBreak();
-    void breakCheckBeforeOutput();
     Key blockingKeyRead();
     std::string editLine();
 
@@ -86,5 +92,7 @@ class TextConsole {
 void locateAt(TextConsole& console, int row, int column);
 // locateAt, the text, end of line.
 void writeLineAt(TextConsole& console, int row, int column, std::string_view text);
+// Waits for any key, with a break check on every pass, and drops it. Ends on a break request.
+void waitForAnyKey(TextConsole& console);
 
 }  // namespace copyspeed

@@ -1,27 +1,23 @@
 #include "flow/driver.hpp"
 
-#include <string>
+#include <variant>
 
-#include "copy/copy_check.hpp"
-#include "copy/copy_entry.hpp"
-#include "copy/legal_characters.hpp"
-#include "flow/settings.hpp"
-#include "flow/version.hpp"
+#include "console/text_console.hpp"
+#include "flow/check_screen.hpp"
+#include "flow/copy_entry.hpp"
+#include "flow/results_screen.hpp"
+#include "flow/settings_screens.hpp"
+#include "flow/title_screen.hpp"
 #include "speed/speed_figures.hpp"
 #include "speed/tally.hpp"
 
 namespace copyspeed {
 namespace {
 
-// Everything a run keeps from its start to its end.
+// What a run keeps from one measurement to the next.
 struct RunState {
     MeasurementSettings settings;
-    LegalCharacterList legal_characters;
-    CopyText copy_text;
-    CopyCells copy_cells;
-    std::int16_t copy_length = 0;
-    CopyTally tally;
-    SpeedFigures figures;
+    CopyText copy;
 };
 
 enum class MeasurementEnd : std::uint8_t { to_title, to_menu };
@@ -31,24 +27,25 @@ MeasurementEnd measureFromMenu(TextConsole& console, RunState& state) {
         endProgram();
     }
     askSpeedSettings(console, state.settings);
-    if (enterCopy(console, state.copy_text, state.copy_cells) == CopyEntryOutcome::abandoned) {
+    if (enterCopy(console, state.copy) == CopyEntryOutcome::abandoned) {
         return MeasurementEnd::to_title;
     }
-    if (checkCopy(console, state.copy_text, state.copy_cells, state.copy_length,
-                  state.legal_characters) == CopyCheckOutcome::illegal) {
+    if (checkCopy(console, state.copy) == CopyCheckOutcome::illegal) {
         return MeasurementEnd::to_menu;
     }
-    state.tally = tallyCopy(console, state.copy_cells, state.copy_length);
-    state.figures = computeSpeedFigures(state.tally, state.settings);
-    showResultsScreen(console, state.tally, state.settings, state.figures);
+    const auto tally = tallyCopy(state.copy);
+    if (const auto* overflow = std::get_if<TallyOverflow>(&tally)) {
+        console.reportFatalError(ERROR_OVERFLOW, overflow->place);
+    }
+    const CopyTally& counts = std::get<CopyTally>(tally);
+    showResultsScreen(console, counts, state.settings,
+                      computeSpeedFigures(counts, state.settings));
     return MeasurementEnd::to_title;
 }
 
 [[noreturn]] void run(TextConsole& console) {
     console.setColors(7, 0, 0);
     RunState state;
-    loadLegalCharacters(state.legal_characters);
-    state.settings.speed_ratio = 0.0F;
     for (;;) {
         showTitleScreen(console);
         askBitsPerWord(console, state.settings);
@@ -58,26 +55,6 @@ MeasurementEnd measureFromMenu(TextConsole& console, RunState& state) {
 }
 
 }  // namespace
-
-void showTitleScreen(TextConsole& console) {
-    console.clearScreen();
-    writeLineAt(console, 8, 16, "COPYSPEED  -  measures the speed of Morse code copy");
-    writeLineAt(console, 9, 35, "Written by");
-    writeLineAt(console, 10, 31, "the copyspeed developers");
-    writeLineAt(console, 11, 31, "Free software");
-    writeLineAt(console, 12, 29, "under the MIT licence");
-    writeLineAt(console, 13, 34, "Report problems in its issue tracker");
-    writeLineAt(console, 14, 29, std::string("Version ") + VERSION + " of " + RELEASE_DATE);
-    writeLineAt(console, 17, 10, "Push CTRL + BREAK  key combination for immed exit at any time.");
-    writeLineAt(console, 20, 28, "Touch any key to proceed:");
-    for (;;) {
-        console.checkBreak();
-        if (console.keyWaiting()) {
-            break;
-        }
-    }
-    console.readKey();
-}
 
 void runProgram(Terminal& terminal) {
     TextConsole console(terminal);

@@ -1,14 +1,11 @@
 #pragma once
 
 #include "console/terminal.hpp"
-#include "console/text_console.hpp"
 
 namespace copyspeed {
 
 // Runs the program on the terminal until it ends (the menu's exit, Ctrl+C, end of input, a
 // signal to end, a fatal error), then hands the terminal back with the last screen kept.
 void runProgram(Terminal& terminal);
-
-void showTitleScreen(TextConsole& console);
 
 }  // namespace copyspeed

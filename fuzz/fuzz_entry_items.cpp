@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/entry_items.hpp"
-#include "console/extended.hpp"
+#include "numbers/entry_items.hpp"
+#include "numbers/extended.hpp"
 #include "console/text_console.hpp"
 #include "fuzz/fuzz_check.hpp"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/key.hpp"
-#include "console/key_decoder.hpp"
+#include "terminal/key_decoder.hpp"
 #include "fuzz/fuzz_check.hpp"
 
 namespace copyspeed::fuzz {

@@ -18,10 +18,11 @@
 #include <vector>
 
 #include "console/key.hpp"
-#include "console/key_decoder.hpp"
+#include "terminal/key_decoder.hpp"
 #include "console/screen.hpp"
 #include "console/terminal.hpp"
 #include "console/text_console.hpp"
+#include "numbers/entry_items.hpp"
 #include "fuzz/fuzz_check.hpp"
 
 namespace copyspeed::fuzz {
@@ -162,15 +163,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         for (;;) {
             terminal.beginEntry();
-            const std::string line = console.lineInput(prompt);
+            const std::string text = console.promptedInput(prompt, ItemKind::text).text;
             const Screen& screen = console.screen();
             checkCursor(screen);
-            require(line.size() <= LINE_LIMIT, "at most 255 characters");
+            const std::string& line = terminal.model().line;
+            require(line.size() <= LINE_LIMIT && text.size() <= line.size(),
+                    "at most 255 characters");
             const std::optional<InputEvent> last = terminal.lastDelivered();
             require(
                 last && last->kind == InputEvent::Kind::key && last->key.code == key_code::ENTER,
                 "only Enter ends an entry");
-            require(line == terminal.model().line, "the line is what was typed and not taken back");
+            require(text == parseTextItem(line),
+                    "the entry is the text item of what was typed and not taken back");
             require(screen.column == 1, "the line ends at column 1 of a row");
             require(screen.cursor_visible == (visible != 0), "the cursor is shown as before");
         }

@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/entry_items.hpp"
-#include "console/extended.hpp"
-#include "console/number_format.hpp"
+#include "numbers/entry_items.hpp"
+#include "numbers/extended.hpp"
+#include "numbers/number_format.hpp"
 #include "fuzz/fuzz_check.hpp"
 
 namespace copyspeed::fuzz {

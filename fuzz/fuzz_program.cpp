@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/renderer.hpp"
+#include "terminal/renderer.hpp"
 #include "console/screen.hpp"
 #include "flow/driver.hpp"
 #include "fuzz/fuzz_check.hpp"

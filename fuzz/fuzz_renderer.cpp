@@ -23,8 +23,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/code_page.hpp"
-#include "console/renderer.hpp"
+#include "numbers/code_page.hpp"
+#include "terminal/renderer.hpp"
 #include "console/screen.hpp"
 #include "fuzz/fuzz_check.hpp"
 

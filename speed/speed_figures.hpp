@@ -1,7 +1,6 @@
 #pragma once
 
-#include "console/text_console.hpp"
-#include "flow/measurement_settings.hpp"
+#include "speed/measurement_settings.hpp"
 #include "speed/tally.hpp"
 
 namespace copyspeed {
@@ -14,11 +13,7 @@ struct SpeedFigures {
 };
 
 // Each formula keeps its intermediate results at 64-bit precision and rounds only its result to
-// single precision.
+// single precision; a later formula takes the stored single of an earlier one.
 SpeedFigures computeSpeedFigures(const CopyTally& tally, const MeasurementSettings& settings);
-
-// Drawn under the check's "All input is legal." without clearing; waits for Enter.
-void showResultsScreen(TextConsole& console, const CopyTally& tally,
-                       const MeasurementSettings& settings, const SpeedFigures& figures);
 
 }  // namespace copyspeed

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+#include <variant>
 
-#include "console/text_console.hpp"
-#include "copy/copy_state.hpp"
+#include "numbers/fatal_error.hpp"
 
 namespace copyspeed {
 
@@ -12,6 +13,12 @@ struct CopyTally {
     std::int16_t word_count = 0;       // one plus the number of blanks
     std::int16_t character_count = 0;  // letters count 1, digits and marks 2
     bool operator==(const CopyTally&) const = default;
+};
+
+// A counter would have passed 32767 at this addition.
+struct TallyOverflow {
+    FatalPlace place;
+    bool operator==(const TallyOverflow&) const = default;
 };
 
 struct CharacterWeight {
@@ -23,7 +30,7 @@ struct CharacterWeight {
 // Bits and character weight of a non-blank character; 0 and 0 for one that Morse cannot carry.
 CharacterWeight characterWeight(char character);
 
-// The tally of cells 1 to copy_length. A count past 32767 ends the program with error 6.
-CopyTally tallyCopy(TextConsole& console, const CopyCells& copy_cells, std::int16_t copy_length);
+// The tally of a copy whose every character is legal.
+std::variant<CopyTally, TallyOverflow> tallyCopy(std::string_view copy);
 
 }  // namespace copyspeed

@@ -21,7 +21,7 @@ struct TextConsoleTest : ::testing::Test {
         console.clearScreen();
     }
     std::string textEntry() {
-        return console.promptedInput(" ", EntryOptions{}, ItemKind::text).text;
+        return console.promptedInput(" ", ItemKind::text).text;
     }
     void expectCursor(int row, int column) {
         EXPECT_EQ(console.screen().row, row);
@@ -40,14 +40,14 @@ TEST_F(TextConsoleTest, PlainEntryShowsABlankThenTheTyping) {
     expectCursor(16, 1);
 }
 
-TEST_F(TextConsoleTest, QuestionMarkUnlessTheOptionIsSet) {
-    terminal.type("1\r");
-    console.promptedInput("Speed", EntryOptions{.no_question_mark = false}, ItemKind::number);
-    EXPECT_EQ(rowString(console.screen(), 1), "Speed? 1");
-    terminal.type("2\r");
-    console.promptedInput(std::nullopt, EntryOptions{.stay_on_line = true}, ItemKind::number);
-    EXPECT_EQ(rowString(console.screen(), 2), "2");
-    expectCursor(2, 2);
+TEST_F(TextConsoleTest, PromptIsWrittenAsGivenWithoutTheFitTestOrAQuestionMark) {
+    locateAt(console, 1, 70);
+    terminal.type("12\r");
+    const EntryItem item = console.promptedInput("Input copy OK? ", ItemKind::number);
+    EXPECT_EQ(toDouble(item.number), 12.0);
+    EXPECT_EQ(rowString(console.screen(), 1), std::string(69, ' ') + "Input copy");
+    EXPECT_EQ(rowString(console.screen(), 2), "OK? 12");
+    expectCursor(3, 1);
 }
 
 TEST_F(TextConsoleTest, EntryTakesAtMost255Characters) {
@@ -179,6 +179,14 @@ TEST_F(TextConsoleTest, OutOfRangeArgumentsAreErrorFive) {
     EXPECT_EQ(rowString(console.screen(), 5), "Error 5 at pgm-ctr: 9002");
     EXPECT_THROW(console.printUsing("no field", {1.0}), ProgramEnd);
     EXPECT_EQ(rowString(console.screen(), 6), "Error 5 at pgm-ctr: 9004");
+}
+
+TEST_F(TextConsoleTest, WaitForAnyKeyTakesOneKeyOfABurst) {
+    terminal.type("\x1bOPab");
+    waitForAnyKey(console);
+    EXPECT_EQ(console.readKey(), "a");
+    terminal.breakDuringOutput();
+    EXPECT_THROW(waitForAnyKey(console), ProgramEnd);
 }
 
 TEST_F(TextConsoleTest, NumbersAreItemsWithTheFitTest) {

@@ -2,106 +2,37 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
-
-#include "tests/support/scripted_terminal.hpp"
 
 namespace copyspeed {
 namespace {
 
-using testing::rowString;
-using testing::screenRows;
-using testing::ScriptedTerminal;
-
-struct CopyCheckTest : ::testing::Test {
-    ScriptedTerminal terminal;
-    TextConsole console{terminal};
-    LegalCharacterList legal;
-    CopyCells cells;
-    std::int16_t copy_length = -1;
-
-    void SetUp() override {
-        loadLegalCharacters(legal);
-        cells.cells.fill(' ');
+TEST(IllegalPositionsTest, ListsEveryPositionMorseCannotCarryInOrder) {
+    const struct {
+        std::string copy;
+        std::vector<std::size_t> positions;
+    } cases[] = {
+        {"", {}},
+        {"PARIS PARIS", {}},
+        {"paris", {}},
+        {" eE,.?/09zZ", {}},
+        {"PA*S", {2}},
+        {"*PARIS*", {0, 6}},
+        {"-AB\tCD:E!\x82", {0, 3, 6, 8, 9}},
+        {std::string("a\0b", 3), {1}},
+        {std::string(2000, '*'), [] {
+             std::vector<std::size_t> all(2000);
+             for (std::size_t i = 0; i < all.size(); ++i) {
+                 all[i] = i;
+             }
+             return all;
+         }()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(illegalPositions(c.copy), c.positions) << c.copy.substr(0, 20);
     }
-    CopyCheckOutcome check(const CopyText& text) {
-        return checkCopy(console, text, cells, copy_length, legal);
-    }
-};
-
-TEST_F(CopyCheckTest, LegalCopiesAreSplitIntoTheirCells) {
-    for (const std::string copy : {"", "PARIS", "paris", "PARIS PARIS", "a,b.c?d/0 9"}) {
-        ScriptedTerminal t;
-        TextConsole c(t);
-        CopyCells copy_cells;
-        copy_cells.cells.fill(' ');
-        EXPECT_EQ(checkCopy(c, copy, copy_cells, copy_length, legal), CopyCheckOutcome::legal)
-            << copy;
-        EXPECT_EQ(copy_length, static_cast<std::int16_t>(copy.size()));
-        EXPECT_EQ(std::string(copy_cells.cells.begin(), copy_cells.cells.begin() + copy_length),
-                  copy);
-        EXPECT_EQ(copy_cells[copy_length + 1], ' ');
-        std::vector<std::string> expected(SCREEN_ROWS);
-        expected[8] = "All input is legal.";
-        EXPECT_EQ(screenRows(c.screen()), expected);
-        EXPECT_EQ(c.screen().row, 10);
-        EXPECT_EQ(c.screen().column, 1);
-        EXPECT_TRUE(t.frames().empty());  // nothing waited for
-    }
-}
-
-TEST_F(CopyCheckTest, AsteriskThirdIsReportedOnRowNine) {
-    terminal.type("\r");
-    EXPECT_EQ(check("PA*S"), CopyCheckOutcome::illegal);
-    ASSERT_EQ(terminal.frames().size(), 1U);
-    std::vector<std::string> expected(SCREEN_ROWS);
-    expected[8] = "The  3 th character is illegal.";
-    expected[9] = " TEXT IS:";
-    expected[10] = " PA*S";
-    expected[12] = "<CR> to continue.";
-    EXPECT_EQ(screenRows(terminal.frames()[0]), expected);
-    EXPECT_EQ(terminal.frames()[0].row, 14);
-    EXPECT_EQ(terminal.frames()[0].column, 2);
-}
-
-TEST_F(CopyCheckTest, EveryIllegalPositionIsReportedInOrder) {
-    terminal.type("\r");
-    EXPECT_EQ(check("-AB\tCD:E!\x82"), CopyCheckOutcome::illegal);
-    const Screen& screen = terminal.frames()[0];
-    EXPECT_EQ(rowString(screen, 9), "The  1 th character is illegal.");
-    EXPECT_EQ(rowString(screen, 10), "The  4 th character is illegal.");
-    EXPECT_EQ(rowString(screen, 11), "The  7 th character is illegal.");
-    EXPECT_EQ(rowString(screen, 12), "The  9 th character is illegal.");
-    EXPECT_EQ(rowString(screen, 13), "The  10 th character is illegal.");
-    EXPECT_EQ(rowString(screen, 14), " TEXT IS:");
-    EXPECT_EQ(rowString(screen, 15), " -AB\tCD:E!\x82");
-}
-
-TEST_F(CopyCheckTest, ManyReportLinesScrollWithoutAPause) {
-    terminal.type("\r");
-    EXPECT_EQ(check(std::string(2000, '*')), CopyCheckOutcome::illegal);
-    ASSERT_EQ(terminal.frames().size(), 1U);
-    const Screen& screen = terminal.frames()[0];
-    // The blank and the copy fill 25 rows and one cell, so every report has scrolled away.
-    EXPECT_EQ(rowString(screen, 24), "");
-    EXPECT_EQ(rowString(screen, 23), "<CR> to continue.");
-    EXPECT_EQ(rowString(screen, 22), "");
-    EXPECT_EQ(rowString(screen, 21), "*");
-    EXPECT_EQ(rowString(screen, 1), std::string(80, '*'));
-    EXPECT_EQ(screen.row, 24);
-    EXPECT_EQ(screen.column, 2);
-}
-
-TEST_F(CopyCheckTest, LongReportScrollsItsEarliestLinesAway) {
-    terminal.type("\r");
-    EXPECT_EQ(check(std::string(30, '*') + "abc"), CopyCheckOutcome::illegal);
-    const Screen& screen = terminal.frames()[0];
-    EXPECT_EQ(rowString(screen, 1), "The  12 th character is illegal.");
-    EXPECT_EQ(rowString(screen, 19), "The  30 th character is illegal.");
-    EXPECT_EQ(rowString(screen, 20), " TEXT IS:");
-    EXPECT_EQ(rowString(screen, 21), " " + std::string(30, '*') + "abc");
-    EXPECT_EQ(rowString(screen, 23), "<CR> to continue.");
 }
 
 }  // namespace

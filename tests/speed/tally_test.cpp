@@ -4,21 +4,12 @@
 
 #include <cctype>
 #include <string>
-
-#include "tests/support/scripted_terminal.hpp"
+#include <variant>
 
 namespace copyspeed {
 namespace {
 
-using testing::rowString;
-using testing::ScriptedTerminal;
-
-CopyCells cellsOf(const std::string& copy) {
-    CopyCells cells;
-    cells.cells.fill(' ');
-    std::copy(copy.begin(), copy.end(), cells.cells.begin());
-    return cells;
-}
+using TallyResult = std::variant<CopyTally, TallyOverflow>;
 
 TEST(TallyTest, CopiesGiveTheirBitsWordsAndCharacters) {
     const struct {
@@ -41,11 +32,7 @@ TEST(TallyTest, CopiesGiveTheirBitsWordsAndCharacters) {
         {std::string(1489, ','), {32762, 1, 2978}},
     };
     for (const auto& c : cases) {
-        ScriptedTerminal terminal;
-        TextConsole console(terminal);
-        const CopyCells cells = cellsOf(c.copy);
-        EXPECT_EQ(tallyCopy(console, cells, static_cast<std::int16_t>(c.copy.size())), c.tally)
-            << c.copy.substr(0, 20);
+        EXPECT_EQ(tallyCopy(c.copy), TallyResult{c.tally}) << c.copy.substr(0, 20);
     }
 }
 
@@ -81,23 +68,18 @@ TEST(TallyTest, WeightsFollowMorseTiming) {
     }
 }
 
-TEST(TallyTest, BitCountPastTheLimitEndsWithErrorSix) {
+TEST(TallyTest, BitCountPastTheLimitNamesTheAdditionThatOverflowed) {
     const struct {
         std::string copy;
-        std::string error;
+        FatalPlace place;
     } cases[] = {
-        {std::string(1490, '0'), "Error 6 at pgm-ctr: 3103"},
-        {std::string(1489, '0') + "t", "Error 6 at pgm-ctr: 3105"},
-        {std::string(1489, '0') + "t ", "Error 6 at pgm-ctr: 3101"},
+        {std::string(1490, '0'), FatalPlace::tally_character_bits},
+        {std::string(1489, '0') + "t", FatalPlace::tally_closing_bits},
+        {std::string(1489, '0') + "t ", FatalPlace::tally_blank_bits},
+        {std::string(1489, ',') + ".", FatalPlace::tally_character_bits},
     };
     for (const auto& c : cases) {
-        ScriptedTerminal terminal;
-        TextConsole console(terminal);
-        locateAt(console, 10, 1);
-        const CopyCells cells = cellsOf(c.copy);
-        EXPECT_THROW(tallyCopy(console, cells, static_cast<std::int16_t>(c.copy.size())),
-                     ProgramEnd);
-        EXPECT_EQ(rowString(console.screen(), 11), c.error);
+        EXPECT_EQ(tallyCopy(c.copy), TallyResult{TallyOverflow{c.place}}) << c.copy.size();
     }
 }
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/key_decoder.hpp"
+#include "terminal/key_decoder.hpp"
 #include "console/terminal.hpp"
 
 namespace copyspeed::testing {

@@ -1,0 +1,325 @@
+#include "terminal/key_decoder.hpp"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "numbers/code_page.hpp"
+
+namespace copyspeed {
+
+namespace {
+
+constexpr std::uint8_t CTRL_C = 0x03;
+constexpr std::uint8_t BACKSPACE_BYTE = 0x08;
+constexpr std::uint8_t LINE_FEED = 0x0A;
+constexpr std::uint8_t CARRIAGE_RETURN = 0x0D;
+constexpr std::uint8_t ESC_BYTE = 0x1B;
+constexpr std::uint8_t DEL_BYTE = 0x7F;
+
+// What follows ESC: "[" starts a control sequence, "O" a single-shift-3 sequence.
+constexpr std::uint8_t CSI_INTRODUCER = '[';
+constexpr std::uint8_t SS3_INTRODUCER = 'O';
+
+// The first parameter is only ever compared with small key numbers; longer digit runs saturate.
+constexpr int PARAMETER_LIMIT = 10000;
+
+enum class Introducer : std::uint8_t { csi, ss3, linux_console };
+
+// NO_PARAMETER in `parameter`: the key is named by the final byte alone and parameters (such as a
+// modifier) are ignored. Otherwise the final byte is '~' and the first parameter names the key.
+constexpr int NO_PARAMETER = -1;
+
+struct SequenceKey {
+    Introducer introducer;
+    std::uint8_t final_byte;
+    int parameter;
+    std::uint8_t scan;
+};
+
+// clang-format off
+constexpr std::array SEQUENCE_KEYS = {
+    // Cursor keys, normal cursor mode (every ANSI terminal).
+    SequenceKey{Introducer::csi, 'A', NO_PARAMETER, scan_code::UP},
+    SequenceKey{Introducer::csi, 'B', NO_PARAMETER, scan_code::DOWN},
+    SequenceKey{Introducer::csi, 'C', NO_PARAMETER, scan_code::RIGHT},
+    SequenceKey{Introducer::csi, 'D', NO_PARAMETER, scan_code::LEFT},
+    // Cursor keys, application cursor mode.
+    SequenceKey{Introducer::ss3, 'A', NO_PARAMETER, scan_code::UP},
+    SequenceKey{Introducer::ss3, 'B', NO_PARAMETER, scan_code::DOWN},
+    SequenceKey{Introducer::ss3, 'C', NO_PARAMETER, scan_code::RIGHT},
+    SequenceKey{Introducer::ss3, 'D', NO_PARAMETER, scan_code::LEFT},
+    // Home and End as xterm and VTE send them, in normal and application mode.
+    SequenceKey{Introducer::csi, 'H', NO_PARAMETER, scan_code::HOME},
+    SequenceKey{Introducer::ss3, 'H', NO_PARAMETER, scan_code::HOME},
+    SequenceKey{Introducer::csi, 'F', NO_PARAMETER, scan_code::END},
+    SequenceKey{Introducer::ss3, 'F', NO_PARAMETER, scan_code::END},
+    // Home and End of the VT220 keypad (Linux console, screen, tmux) and of rxvt.
+    SequenceKey{Introducer::csi, '~', 1, scan_code::HOME},
+    SequenceKey{Introducer::csi, '~', 7, scan_code::HOME},
+    SequenceKey{Introducer::csi, '~', 4, scan_code::END},
+    SequenceKey{Introducer::csi, '~', 8, scan_code::END},
+    // The VT220 editing keypad.
+    SequenceKey{Introducer::csi, '~', 2, scan_code::INSERT},
+    SequenceKey{Introducer::csi, '~', 3, scan_code::DELETE},
+    SequenceKey{Introducer::csi, '~', 5, scan_code::PAGE_UP},
+    SequenceKey{Introducer::csi, '~', 6, scan_code::PAGE_DOWN},
+    // F1 to F4 as the VT100 PF keys (xterm, VTE).
+    SequenceKey{Introducer::ss3, 'P', NO_PARAMETER, scan_code::F1},
+    SequenceKey{Introducer::ss3, 'Q', NO_PARAMETER, scan_code::F2},
+    SequenceKey{Introducer::ss3, 'R', NO_PARAMETER, scan_code::F3},
+    SequenceKey{Introducer::ss3, 'S', NO_PARAMETER, scan_code::F4},
+    // F1 to F4 of rxvt and old xterm; F5 to F12 of every VT220-like terminal.
+    SequenceKey{Introducer::csi, '~', 11, scan_code::F1},
+    SequenceKey{Introducer::csi, '~', 12, scan_code::F2},
+    SequenceKey{Introducer::csi, '~', 13, scan_code::F3},
+    SequenceKey{Introducer::csi, '~', 14, scan_code::F4},
+    SequenceKey{Introducer::csi, '~', 15, scan_code::F5},
+    SequenceKey{Introducer::csi, '~', 17, scan_code::F6},
+    SequenceKey{Introducer::csi, '~', 18, scan_code::F7},
+    SequenceKey{Introducer::csi, '~', 19, scan_code::F8},
+    SequenceKey{Introducer::csi, '~', 20, scan_code::F9},
+    SequenceKey{Introducer::csi, '~', 21, scan_code::F10},
+    SequenceKey{Introducer::csi, '~', 23, scan_code::F11},
+    SequenceKey{Introducer::csi, '~', 24, scan_code::F12},
+    // F1 to F5 of the Linux console.
+    SequenceKey{Introducer::linux_console, 'A', NO_PARAMETER, scan_code::F1},
+    SequenceKey{Introducer::linux_console, 'B', NO_PARAMETER, scan_code::F2},
+    SequenceKey{Introducer::linux_console, 'C', NO_PARAMETER, scan_code::F3},
+    SequenceKey{Introducer::linux_console, 'D', NO_PARAMETER, scan_code::F4},
+    SequenceKey{Introducer::linux_console, 'E', NO_PARAMETER, scan_code::F5},
+};
+// clang-format on
+
+bool isParameterByte(std::uint8_t byte) {
+    return byte >= 0x30 && byte <= 0x3F;
+}
+bool isIntermediateByte(std::uint8_t byte) {
+    return byte >= 0x20 && byte <= 0x2F;
+}
+bool isFinalByte(std::uint8_t byte) {
+    return byte >= 0x40 && byte <= 0x7E;
+}
+bool isDigit(std::uint8_t byte) {
+    return byte >= '0' && byte <= '9';
+}
+
+InputEvent keyEvent(std::uint8_t code, std::uint8_t scan = 0) {
+    return InputEvent{InputEvent::Kind::key, Key{code, scan}};
+}
+
+std::optional<std::uint8_t> lookUpScan(Introducer introducer, std::uint8_t final_byte,
+                                       int parameter) {
+    for (const SequenceKey& entry : SEQUENCE_KEYS) {
+        if (entry.introducer == introducer && entry.final_byte == final_byte &&
+            entry.parameter == parameter) {
+            return entry.scan;
+        }
+    }
+    return std::nullopt;
+}
+
+// The range the next continuation byte must lie in. The second byte is narrowed after some lead
+// bytes, so that overlong forms, surrogates and code points above U+10FFFF are never valid.
+struct ByteRange {
+    std::uint8_t low;
+    std::uint8_t high;
+};
+
+ByteRange continuationRange(std::uint8_t lead, int bytes_so_far) {
+    if (bytes_so_far == 1) {
+        switch (lead) {
+            case 0xE0:
+                return {0xA0, 0xBF};
+            case 0xED:
+                return {0x80, 0x9F};
+            case 0xF0:
+                return {0x90, 0xBF};
+            case 0xF4:
+                return {0x80, 0x8F};
+            default:
+                break;
+        }
+    }
+    return {0x80, 0xBF};
+}
+
+}  // namespace
+
+void KeyDecoder::feed(std::uint8_t byte, Millis now, std::vector<InputEvent>& out) {
+    switch (state_) {
+        case State::ground:
+            decodeGround(byte, now, out);
+            return;
+        case State::escape:
+            state_ = State::ground;
+            if (now - escape_time_ < LONE_ESC_TIMEOUT_MS &&
+                (byte == CSI_INTRODUCER || byte == SS3_INTRODUCER)) {
+                state_ = State::sequence;
+                ss3_ = byte == SS3_INTRODUCER;
+                sequence_empty_ = true;
+                in_intermediates_ = false;
+                first_parameter_done_ = false;
+                first_parameter_ = 0;
+                return;
+            }
+            out.push_back(keyEvent(key_code::ESC));
+            decodeGround(byte, now, out);
+            return;
+        case State::sequence:
+            if (isFinalByte(byte)) {
+                if (byte == CSI_INTRODUCER && !ss3_ && sequence_empty_) {
+                    state_ = State::linux_function;
+                    return;
+                }
+                state_ = State::ground;
+                finishSequence(byte, out);
+                return;
+            }
+            if (isIntermediateByte(byte)) {
+                sequence_empty_ = false;
+                in_intermediates_ = true;
+                return;
+            }
+            if (isParameterByte(byte) && !in_intermediates_) {
+                sequence_empty_ = false;
+                if (!isDigit(byte)) {
+                    first_parameter_done_ = true;
+                } else if (!first_parameter_done_) {
+                    first_parameter_ =
+                        std::min(first_parameter_ * 10 + (byte - '0'), PARAMETER_LIMIT);
+                }
+                return;
+            }
+            state_ = State::ground;
+            decodeGround(byte, now, out);
+            return;
+        case State::linux_function:
+            state_ = State::ground;
+            if (isFinalByte(byte)) {
+                if (const auto scan = lookUpScan(Introducer::linux_console, byte, NO_PARAMETER)) {
+                    out.push_back(keyEvent(0, *scan));
+                }
+                return;
+            }
+            decodeGround(byte, now, out);
+            return;
+        case State::utf8: {
+            const ByteRange range = continuationRange(utf8_lead_, utf8_length_);
+            if (byte < range.low || byte > range.high) {
+                dropUtf8(out);
+                decodeGround(byte, now, out);
+                return;
+            }
+            ++utf8_length_;
+            utf8_code_point_ = (utf8_code_point_ << 6) | (byte & 0x3Fu);
+            if (utf8_length_ == utf8_needed_) {
+                state_ = State::ground;
+                out.push_back(keyEvent(codeForTypedCharacter(utf8_code_point_)));
+            }
+            return;
+        }
+    }
+}
+
+void KeyDecoder::expire(Millis now, std::vector<InputEvent>& out) {
+    if (state_ == State::escape && now - escape_time_ >= LONE_ESC_TIMEOUT_MS) {
+        state_ = State::ground;
+        out.push_back(keyEvent(key_code::ESC));
+    }
+}
+
+std::optional<Millis> KeyDecoder::deadline() const {
+    if (state_ == State::escape) {
+        return escape_time_ + LONE_ESC_TIMEOUT_MS;
+    }
+    return std::nullopt;
+}
+
+void KeyDecoder::finish(std::vector<InputEvent>& out) {
+    switch (state_) {
+        case State::escape:
+            out.push_back(keyEvent(key_code::ESC));
+            break;
+        case State::utf8:
+            dropUtf8(out);
+            break;
+        case State::ground:
+        case State::sequence:
+        case State::linux_function:
+            break;
+    }
+    state_ = State::ground;
+    after_carriage_return_ = false;
+}
+
+void KeyDecoder::decodeGround(std::uint8_t byte, Millis now, std::vector<InputEvent>& out) {
+    // CR LF is one Enter: the LF of the pair is dropped.
+    if (std::exchange(after_carriage_return_, false) && byte == LINE_FEED) {
+        return;
+    }
+    switch (byte) {
+        case CTRL_C:
+            out.push_back(InputEvent{InputEvent::Kind::break_request, Key{}});
+            return;
+        case CARRIAGE_RETURN:
+            after_carriage_return_ = true;
+            out.push_back(keyEvent(key_code::ENTER));
+            return;
+        case LINE_FEED:
+            out.push_back(keyEvent(key_code::ENTER));
+            return;
+        case BACKSPACE_BYTE:
+        case DEL_BYTE:
+            out.push_back(keyEvent(key_code::BACKSPACE));
+            return;
+        case ESC_BYTE:
+            state_ = State::escape;
+            escape_time_ = now;
+            return;
+        default:
+            break;
+    }
+    if (byte < 0x80) {
+        out.push_back(keyEvent(byte));
+        return;
+    }
+    if (byte >= 0xC2 && byte <= 0xDF) {
+        utf8_needed_ = 2;
+        utf8_code_point_ = byte & 0x1Fu;
+    } else if (byte >= 0xE0 && byte <= 0xEF) {
+        utf8_needed_ = 3;
+        utf8_code_point_ = byte & 0x0Fu;
+    } else if (byte >= 0xF0 && byte <= 0xF4) {
+        utf8_needed_ = 4;
+        utf8_code_point_ = byte & 0x07u;
+    } else {
+        out.push_back(keyEvent(UNKNOWN_CHARACTER_CODE));
+        return;
+    }
+    state_ = State::utf8;
+    utf8_lead_ = byte;
+    utf8_length_ = 1;
+}
+
+void KeyDecoder::finishSequence(std::uint8_t final_byte, std::vector<InputEvent>& out) const {
+    // A sequence with intermediate bytes is none of the keys, whatever its final byte.
+    if (in_intermediates_) {
+        return;
+    }
+    const Introducer introducer = ss3_ ? Introducer::ss3 : Introducer::csi;
+    const int parameter = final_byte == '~' ? first_parameter_ : NO_PARAMETER;
+    if (const auto scan = lookUpScan(introducer, final_byte, parameter)) {
+        out.push_back(keyEvent(0, *scan));
+    }
+}
+
+void KeyDecoder::dropUtf8(std::vector<InputEvent>& out) {
+    for (int i = 0; i < utf8_length_; ++i) {
+        out.push_back(keyEvent(UNKNOWN_CHARACTER_CODE));
+    }
+    utf8_length_ = 0;
+    state_ = State::ground;
+}
+
+}  // namespace copyspeed

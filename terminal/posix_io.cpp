@@ -1,0 +1,76 @@
+#include "terminal/posix_io.hpp"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+#include "terminal/signals.hpp"
+
+namespace copyspeed {
+
+Millis monotonicMillis() {
+    using std::chrono::duration_cast;
+    using std::chrono::milliseconds;
+    using std::chrono::steady_clock;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t written = write(fd, data.data(), data.size());
+        if (written > 0) {
+            data.remove_prefix(static_cast<std::size_t>(written));
+        } else if (written < 0 && errno == EINTR) {
+            continue;
+        } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd writable{fd, POLLOUT, 0};
+            if (poll(&writable, 1, -1) < 0 && errno != EINTR) {
+                return false;
+            }
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+void KeyboardInput::takeSignals(Terminal::Input& input) {
+    if (signal_flags.interrupt != 0) {
+        signal_flags.interrupt = 0;
+        input.events.push_back(InputEvent{InputEvent::Kind::break_request, Key{}});
+    }
+    input.terminate = signal_flags.terminate != 0;
+}
+
+KeyboardInput::Read KeyboardInput::readOnce(std::span<std::uint8_t> buffer, Millis now,
+                                            Terminal::Input& input) {
+    const ssize_t count = read(fd_, buffer.data(), buffer.size());
+    if (count < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
+        return Read::none;
+    }
+    // No byte from a readable descriptor, or a read error (EIO): the input has gone away.
+    if (count <= 0) {
+        endInput(input);
+        return Read::ended;
+    }
+    for (const std::uint8_t byte : buffer.first(static_cast<std::size_t>(count))) {
+        decoder_.feed(byte, now, input.events);
+    }
+    return Read::bytes;
+}
+
+void KeyboardInput::expire(Millis now, Terminal::Input& input) {
+    if (!ended_) {
+        decoder_.expire(now, input.events);
+    }
+}
+
+void KeyboardInput::endInput(Terminal::Input& input) {
+    decoder_.finish(input.events);
+    ended_ = true;
+    input.ended = true;
+}
+
+}  // namespace copyspeed

@@ -1,0 +1,200 @@
+#include "terminal/renderer.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "numbers/code_page.hpp"
+#include "terminal/escape_sequences.hpp"
+
+namespace copyspeed {
+
+namespace {
+
+using namespace escape;
+
+// At the bottom of the scroll region a line feed scrolls the region up one row.
+constexpr char LINE_FEED = '\n';
+
+constexpr int SGR_FOREGROUND = 30;
+constexpr int SGR_BRIGHT_FOREGROUND = 90;
+constexpr int SGR_BACKGROUND = 40;
+constexpr int SGR_BLINK = 5;
+
+// Text-mode colours count blue, green, red; the terminal's count red, green, blue.
+constexpr std::array<int, 8> TERMINAL_COLOUR = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// Scan lines 4 to 5 of the cell: the cursor shown as an underline.
+constexpr std::uint8_t UNDERLINE_FIRST_LINE = 4;
+constexpr std::uint8_t UNDERLINE_LAST_LINE = 5;
+
+std::size_t cellIndex(int row, int column) {
+    return static_cast<std::size_t>(row - 1) * SCREEN_COLUMNS +
+           static_cast<std::size_t>(column - 1);
+}
+
+int shownRows(const TerminalFrame& frame) {
+    return frame.rows == SCREEN_ROWS ? SCREEN_ROWS : SCROLL_ROWS;
+}
+
+bool isShownAsBlank(std::uint8_t code) {
+    return code == ' ' || code == 0x00 || code == 0xFF;
+}
+
+void appendCursorPosition(std::string& out, int row, int column) {
+    out += CSI;
+    out += std::to_string(row);
+    out += ';';
+    out += std::to_string(column);
+    out += CURSOR_POSITION_FINAL;
+}
+
+void appendRendition(std::string& out, std::uint8_t attribute) {
+    const int foreground = attribute & 0x0F;
+    const int background = (attribute >> 4) & 0x07;
+    const int foreground_base = foreground < 8 ? SGR_FOREGROUND : SGR_BRIGHT_FOREGROUND;
+    out += SGR_RESET_THEN;
+    out += std::to_string(foreground_base + TERMINAL_COLOUR[foreground & 0x07]);
+    out += ';';
+    out += std::to_string(SGR_BACKGROUND + TERMINAL_COLOUR[background]);
+    if ((attribute & BLINK_BIT) != 0) {
+        out += ';';
+        out += std::to_string(SGR_BLINK);
+    }
+    out += SGR_FINAL;
+}
+
+// Sends every cell that the frame does not know to show already, and marks it known.
+void appendChangedCells(const Screen& screen, TerminalFrame& frame, std::string& out) {
+    bool rendition_sent = false;
+    std::uint8_t rendition = 0;
+    // Where the terminal cursor stands after the last glyph sent; column 81 never matches, so
+    // every row starts with a cursor move and autowrap never matters.
+    int cursor_row = 0;
+    int cursor_column = 0;
+    for (int row = 1; row <= shownRows(frame); ++row) {
+        for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
+            const std::size_t index = cellIndex(row, column);
+            const Cell& cell = screen.cells[index];
+            TerminalFrame::ShownCell& shown = frame.cells[index];
+            if (shown.known && shown.cell == cell) {
+                continue;
+            }
+            if (row != cursor_row || column != cursor_column) {
+                appendCursorPosition(out, row, column);
+            }
+            if (!rendition_sent || cell.attribute != rendition) {
+                appendRendition(out, cell.attribute);
+                rendition_sent = true;
+                rendition = cell.attribute;
+            }
+            out += glyphUtf8(cell.code);
+            shown = TerminalFrame::ShownCell{cell, true};
+            cursor_row = row;
+            cursor_column = column + 1;
+        }
+    }
+}
+
+// Scrolls the terminal's rows 1 to 24 up by `rows`, and the frame with them.
+void appendScroll(TerminalFrame& frame, int rows, std::string& out) {
+    out += SCROLL_REGION_ROWS_1_TO_24;
+    out += CURSOR_TO_REGION_BOTTOM;
+    out.append(static_cast<std::size_t>(rows), LINE_FEED);
+    out += SCROLL_REGION_RESET;
+    const std::size_t kept_from = cellIndex(rows + 1, 1);
+    const std::size_t region_end = cellIndex(SCROLL_ROWS + 1, 1);
+    for (std::size_t index = 0; index < region_end; ++index) {
+        frame.cells[index] = index + kept_from < region_end ? frame.cells[index + kept_from]
+                                                            : TerminalFrame::ShownCell{};
+    }
+}
+
+void appendCursor(const Screen& screen, TerminalFrame& frame, std::string& out) {
+    const bool underline = screen.cursor_first_line == UNDERLINE_FIRST_LINE &&
+                           screen.cursor_last_line == UNDERLINE_LAST_LINE;
+    if (!frame.cursor_known || frame.underline_cursor != underline) {
+        out += underline ? UNDERLINE_CURSOR : DEFAULT_CURSOR;
+    }
+    if (screen.cursor_visible) {
+        int row = screen.row;
+        int column = screen.column;
+        // A pending scroll: the model's cursor at row 24, column 1 stands after the character
+        // in row 24, column 80, which is still where the terminal shows it.
+        if (screen.scroll_pending) {
+            row = SCROLL_ROWS;
+            column = SCREEN_COLUMNS;
+        }
+        row = std::min(row, shownRows(frame));
+        if (!frame.cursor_known || row != frame.cursor_row || column != frame.cursor_column) {
+            appendCursorPosition(out, row, column);
+        }
+        if (!frame.cursor_known || !frame.cursor_visible) {
+            out += SHOW_CURSOR;
+        }
+        frame.cursor_row = row;
+        frame.cursor_column = column;
+    } else if (!frame.cursor_known || frame.cursor_visible) {
+        out += HIDE_CURSOR;
+    }
+    frame.cursor_known = true;
+    frame.cursor_visible = screen.cursor_visible;
+    frame.underline_cursor = underline;
+}
+
+}  // namespace
+
+void renderFrame(const Screen& screen, TerminalFrame& frame, std::string& out) {
+    const std::uint32_t scrolled = screen.scroll_count - frame.scroll_count;
+    frame.scroll_count = screen.scroll_count;
+    std::string cells;
+    if (scrolled >= 1 && scrolled < static_cast<std::uint32_t>(SCROLL_ROWS)) {
+        TerminalFrame as_is = frame;
+        appendChangedCells(screen, as_is, cells);
+        TerminalFrame shifted = frame;
+        std::string via_scroll;
+        appendScroll(shifted, static_cast<int>(scrolled), via_scroll);
+        appendChangedCells(screen, shifted, via_scroll);
+        if (via_scroll.size() < cells.size()) {
+            frame = shifted;
+            cells = std::move(via_scroll);
+        } else {
+            frame = as_is;
+        }
+    } else {
+        appendChangedCells(screen, frame, cells);
+    }
+    if (!cells.empty()) {
+        frame.cursor_row = 0;
+        frame.cursor_column = 0;
+    }
+    out += cells;
+    appendCursor(screen, frame, out);
+}
+
+void invalidateFrame(TerminalFrame& frame) {
+    frame.cells.fill(TerminalFrame::ShownCell{});
+    frame.cursor_known = false;
+    frame.cursor_row = 0;
+    frame.cursor_column = 0;
+}
+
+std::string screenAsText(const Screen& screen) {
+    std::string text;
+    for (int row = 1; row <= SCREEN_ROWS; ++row) {
+        int end = SCREEN_COLUMNS;
+        while (end > 0 && isShownAsBlank(screen.cells[cellIndex(row, end)].code)) {
+            --end;
+        }
+        for (int column = 1; column <= end; ++column) {
+            text += glyphUtf8(screen.cells[cellIndex(row, column)].code);
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+}  // namespace copyspeed

@@ -1,0 +1,20 @@
+#include "terminal/standard_terminal.hpp"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include "terminal/stream_mode.hpp"
+#include "terminal/terminal_mode.hpp"
+
+namespace copyspeed {
+
+std::unique_ptr<Terminal> openStandardTerminal() {
+    termios original{};
+    if (isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1 &&
+        tcgetattr(STDIN_FILENO, &original) == 0) {
+        return openTerminalMode(original);
+    }
+    return openStreamMode();
+}
+
+}  // namespace copyspeed

@@ -1,0 +1,300 @@
+#include "terminal/terminal_mode.hpp"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "terminal/escape_sequences.hpp"
+#include "terminal/posix_io.hpp"
+#include "terminal/renderer.hpp"
+#include "terminal/signals.hpp"
+
+namespace copyspeed {
+namespace {
+
+// The terminal's line discipline in raw mode while this lives.
+class RawMode {
+  public:
+    RawMode(int fd, const termios& original) : fd_(fd), original_(original) {
+        termios raw = original;
+        // No CR-to-NL (or other) translation on input, so Enter arrives as 0x0D; no XON/XOFF,
+        // so Ctrl+S and Ctrl+Q arrive as keys; 8-bit bytes kept whole; no parity marks; a line
+        // break raises no SIGINT.
+        raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | IXOFF | ISTRIP |
+                                              INPCK | PARMRK | BRKINT);
+        // No output processing: the frames place every character with explicit cursor moves.
+        raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+        // No echo; no line editing, bytes come as typed; no signals from keys, so Ctrl+C
+        // arrives as byte 0x03; no Ctrl+V literal-next either.
+        raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+        // Eight data bits, no parity.
+        raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+        raw.c_cflag |= CS8;
+        // read() returns at once with whatever is there; poll() does the waiting.
+        raw.c_cc[VMIN] = 0;
+        raw.c_cc[VTIME] = 0;
+        // Keys typed before the start are kept: they are the operator's first keys.
+        while (tcsetattr(fd_, TCSADRAIN, &raw) != 0 && errno == EINTR) {
+        }
+    }
+    RawMode(const RawMode&) = delete;
+    RawMode& operator=(const RawMode&) = delete;
+    ~RawMode() {
+        // Keys typed but never read go nowhere, neither to us nor to the shell.
+        tcflush(fd_, TCIFLUSH);
+        while (tcsetattr(fd_, TCSAFLUSH, &original_) != 0 && errno == EINTR) {
+        }
+    }
+
+  private:
+    int fd_;
+    termios original_;
+};
+
+// Autowrap off while this lives; at the end the cursor, its style and the colours are the
+// terminal's own again. The cursor position and the screen's contents are left alone.
+class DisplayModes {
+  public:
+    // The opening sequence goes out with the first frame, as all output does.
+    DisplayModes(int fd, std::string& out) : fd_(fd) { out += escape::AUTOWRAP_OFF; }
+    DisplayModes(const DisplayModes&) = delete;
+    DisplayModes& operator=(const DisplayModes&) = delete;
+    ~DisplayModes() {
+        std::string out;
+        out += escape::DEFAULT_RENDITION;
+        out += escape::DEFAULT_CURSOR;
+        out += escape::SHOW_CURSOR;
+        out += escape::AUTOWRAP_ON;
+        writeAll(fd_, out);
+    }
+
+  private:
+    int fd_;
+};
+
+struct TerminalSize {
+    int rows = SCREEN_ROWS;
+    int columns = SCREEN_COLUMNS;
+};
+
+// A terminal that does not tell its size (zero, or no answer) is taken to be large enough.
+TerminalSize readTerminalSize(int fd) {
+    winsize size{};
+    if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+        return {};
+    }
+    return {size.ws_row, size.ws_col};
+}
+
+// The notice shown instead of the screen, broken at blanks to fit, as autowrap is off.
+void appendTooSmallNotice(TerminalSize size, std::string& out) {
+    const std::string text = "copyspeed needs a terminal of at least " +
+                             std::to_string(SCREEN_COLUMNS) + " x " + std::to_string(SCROLL_ROWS) +
+                             " (this one is " + std::to_string(size.columns) + " x " +
+                             std::to_string(size.rows) + "). Please enlarge it.";
+    out += escape::DEFAULT_RENDITION;  // the terminal's default colours for the notice
+    out += escape::CURSOR_HOME;
+    out += escape::CLEAR_TERMINAL;
+    const auto width = static_cast<std::size_t>(size.columns);
+    std::string_view rest = text;
+    for (int row = 1; row <= size.rows && !rest.empty(); ++row) {
+        std::size_t length = rest.size();
+        if (length > width) {
+            const std::size_t blank = rest.rfind(' ', width);
+            length = blank == std::string_view::npos || blank == 0 ? width : blank;
+        }
+        // The start of the notice's next line.
+        out += escape::CSI;
+        out += std::to_string(row);
+        out += ";1";
+        out += escape::CURSOR_POSITION_FINAL;
+        out += rest.substr(0, length);
+        rest.remove_prefix(length);
+        while (!rest.empty() && rest.front() == ' ') {
+            rest.remove_prefix(1);
+        }
+    }
+}
+
+// Standard input and output are both terminals: the screen is drawn, keys are read raw.
+class TerminalMode final : public Terminal {
+  public:
+    explicit TerminalMode(const termios& original)
+        : signals_(std::in_place, pipe_.writeFd(), true),
+          raw_(std::in_place, STDIN_FILENO, original),
+          modes_(std::in_place, STDOUT_FILENO, pending_) {
+        applySize();
+    }
+    TerminalMode(const TerminalMode&) = delete;
+    TerminalMode& operator=(const TerminalMode&) = delete;
+    ~TerminalMode() override { handBack(); }
+
+    Input waitForInput(const Screen& screen) override {
+        Input input;
+        // What is already waiting goes back unshown: a burst of keys costs one frame.
+        if (!collect(input)) {
+            return input;
+        }
+        if (!show(screen)) {
+            input.ended = true;
+            return input;
+        }
+        for (;;) {
+            std::array<pollfd, 2> fds{{{STDIN_FILENO, POLLIN, 0}, {pipe_.readFd(), POLLIN, 0}}};
+            if (poll(fds.data(), fds.size(), pollTimeout()) < 0 && errno != EINTR) {
+                keyboard_.endInput(input);
+                return input;
+            }
+            if (!collect(input)) {
+                return input;
+            }
+            if (signal_flags.resize != 0 && !show(screen)) {
+                input.ended = true;
+                return input;
+            }
+        }
+    }
+
+    Input pollInput() override {
+        Input input;
+        collect(input);
+        return input;
+    }
+
+    void finish(const Screen& screen) override {
+        if (!finished_) {
+            // The cursor is left visible where the console's cursor stands.
+            Screen last = screen;
+            last.cursor_visible = true;
+            show(last);
+            handBack();
+        }
+    }
+
+  private:
+    // Signals, waiting bytes and an expired lone Esc into `input`. False when `input` is worth
+    // returning: it holds events, or the input ended, or the program is to terminate.
+    bool collect(Input& input) {
+        if (finished_ || gone()) {
+            input.ended = true;
+            return false;
+        }
+        pipe_.drain();
+        KeyboardInput::takeSignals(input);
+        readAvailable(input);
+        keyboard_.expire(monotonicMillis(), input);
+        return input.events.empty() && !input.ended && !input.terminate;
+    }
+
+    void readAvailable(Input& input) {
+        std::array<std::uint8_t, 4096> bytes{};
+        for (;;) {
+            pollfd readable{STDIN_FILENO, POLLIN, 0};
+            const int ready = poll(&readable, 1, 0);
+            if (ready == 0) {
+                return;
+            }
+            if (ready < 0 && errno == EINTR) {
+                continue;
+            }
+            if (ready < 0 || (readable.revents & POLLNVAL) != 0) {
+                keyboard_.endInput(input);
+                return;
+            }
+            // Interrupted or empty reads go round again: poll() then tells whether more waits.
+            if (keyboard_.readOnce(bytes, monotonicMillis(), input) ==
+                KeyboardInput::Read::ended) {
+                return;
+            }
+        }
+    }
+
+    // The input has ended or the output has gone away.
+    [[nodiscard]] bool gone() const { return keyboard_.ended() || output_gone_; }
+
+    // Infinite unless a lone Esc waits for the rest of its sequence.
+    [[nodiscard]] int pollTimeout() const {
+        const std::optional<Millis> deadline = keyboard_.deadline();
+        if (!deadline) {
+            return -1;
+        }
+        const Millis left = *deadline - monotonicMillis();
+        return left <= 0 ? 0 : static_cast<int>(left);
+    }
+
+    void applySize() {
+        const TerminalSize size = readTerminalSize(STDOUT_FILENO);
+        size_ = size;
+        fits_ = size.columns >= SCREEN_COLUMNS && size.rows >= SCROLL_ROWS;
+        notice_shown_ = false;
+        clear_before_frame_ = true;
+        invalidateFrame(frame_);
+        frame_.rows = size.rows >= SCREEN_ROWS ? SCREEN_ROWS : SCROLL_ROWS;
+    }
+
+    // Sends what has changed; false when the terminal has gone away.
+    bool show(const Screen& screen) {
+        if (finished_ || gone()) {
+            return false;
+        }
+        if (signal_flags.resize != 0) {
+            signal_flags.resize = 0;
+            applySize();
+        }
+        if (fits_) {
+            if (clear_before_frame_) {
+                // Blank beyond the 80 x 25 cells too; the frame then draws every cell.
+                pending_ += escape::DEFAULT_RENDITION;  // the terminal's colours for the blank
+                pending_ += escape::CLEAR_TERMINAL;
+                clear_before_frame_ = false;
+            }
+            renderFrame(screen, frame_, pending_);
+        } else if (!notice_shown_) {
+            appendTooSmallNotice(size_, pending_);
+            notice_shown_ = true;
+        }
+        const bool written = writeAll(STDOUT_FILENO, pending_);
+        pending_.clear();
+        output_gone_ = !written;
+        return written;
+    }
+
+    // The undo of every change, in the reverse order of making them.
+    void handBack() {
+        finished_ = true;
+        modes_.reset();
+        raw_.reset();
+        signals_.reset();
+    }
+
+    SelfPipe pipe_;
+    std::optional<SignalHandlers> signals_;
+    std::optional<RawMode> raw_;
+    std::string pending_;  // output not yet written
+    std::optional<DisplayModes> modes_;
+    KeyboardInput keyboard_{STDIN_FILENO};
+    TerminalFrame frame_;
+    TerminalSize size_;
+    bool fits_ = true;
+    bool notice_shown_ = false;
+    bool clear_before_frame_ = true;
+    bool output_gone_ = false;
+    bool finished_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Terminal> openTerminalMode(const termios& original) {
+    return std::make_unique<TerminalMode>(original);
+}
+
+}  // namespace copyspeed

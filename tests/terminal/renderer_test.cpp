@@ -1,0 +1,584 @@
+#include "terminal/renderer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "numbers/code_page.hpp"
+
+namespace copyspeed {
+namespace {
+
+// A terminal as small as the renderer needs: CUP, SGR, DECSTBM, DECTCEM, DECSCUSR, line feed and
+// UTF-8 text, autowrap off. Anything else it gets is a test failure.
+class TinyTerminal {
+  public:
+    explicit TinyTerminal(int rows)
+        : rows_(rows), bottom_(rows), cells_(static_cast<std::size_t>(rows) * SCREEN_COLUMNS) {}
+
+    void apply(std::string_view bytes) {
+        std::size_t i = 0;
+        while (i < bytes.size()) {
+            const auto byte = static_cast<std::uint8_t>(bytes[i]);
+            if (byte == 0x1B) {
+                i = controlSequence(bytes, i);
+            } else if (byte == '\n') {
+                lineFeed();
+                ++i;
+            } else if (byte < 0x20 || byte == 0x7F) {
+                ADD_FAILURE() << "raw control byte " << int{byte} << " at " << i;
+                ++i;
+            } else {
+                i = text(bytes, i);
+            }
+        }
+    }
+
+    // The first difference between what this terminal shows and `screen`, if any.
+    [[nodiscard]] testing::AssertionResult shows(const Screen& screen) const {
+        for (int row = 1; row <= rows_; ++row) {
+            for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
+                const Shown& shown = at(row, column);
+                const Cell& cell = screen.at(row, column);
+                if (shown.glyph != glyphUtf8(cell.code) || shown.attribute != cell.attribute) {
+                    return testing::AssertionFailure()
+                           << "row " << row << " column " << column << " shows '" << shown.glyph
+                           << "' attribute " << shown.attribute << ", the screen has code "
+                           << int{cell.code} << " attribute " << int{cell.attribute};
+                }
+            }
+        }
+        if (cursor_visible_ != screen.cursor_visible) {
+            return testing::AssertionFailure() << "cursor visible " << cursor_visible_;
+        }
+        const bool underline = screen.cursor_first_line == 4 && screen.cursor_last_line == 5;
+        if (cursor_style_ != (underline ? 4 : 0)) {
+            return testing::AssertionFailure() << "cursor style " << cursor_style_;
+        }
+        if (screen.cursor_visible) {
+            int row = screen.scroll_pending ? SCROLL_ROWS : screen.row;
+            const int column = screen.scroll_pending ? SCREEN_COLUMNS : screen.column;
+            row = std::min(row, rows_);
+            if (row_ != row || column_ != column) {
+                return testing::AssertionFailure() << "cursor at " << row_ << ";" << column_
+                                                   << ", wanted " << row << ";" << column;
+            }
+        }
+        return testing::AssertionSuccess();
+    }
+
+  private:
+    struct Shown {
+        std::string glyph = "(never drawn)";
+        int attribute = -1;
+    };
+
+    Shown& at(int row, int column) { return cells_[(row - 1) * SCREEN_COLUMNS + (column - 1)]; }
+    [[nodiscard]] const Shown& at(int row, int column) const {
+        return cells_[(row - 1) * SCREEN_COLUMNS + (column - 1)];
+    }
+
+    static std::vector<int> numbers(const std::string& parameters) {
+        std::vector<int> values;
+        std::istringstream in(parameters);
+        std::string part;
+        while (std::getline(in, part, ';')) {
+            values.push_back(part.empty() ? 0 : std::stoi(part));
+        }
+        return values;
+    }
+
+    std::size_t controlSequence(std::string_view bytes, std::size_t start) {
+        std::size_t i = start + 1;
+        if (i >= bytes.size() || bytes[i] != '[') {
+            ADD_FAILURE() << "ESC without [ at " << start;
+            return i;
+        }
+        ++i;
+        std::string parameters;
+        std::string intermediates;
+        while (i < bytes.size() && bytes[i] >= 0x30 && bytes[i] <= 0x3F) {
+            parameters += bytes[i++];
+        }
+        while (i < bytes.size() && bytes[i] >= 0x20 && bytes[i] <= 0x2F) {
+            intermediates += bytes[i++];
+        }
+        if (i >= bytes.size()) {
+            ADD_FAILURE() << "control sequence cut off at " << start;
+            return i;
+        }
+        const char final_byte = bytes[i++];
+        const std::string sequence = parameters + intermediates + final_byte;
+        if (final_byte == 'H' && intermediates.empty()) {
+            cursorPosition(numbers(parameters));
+        } else if (final_byte == 'm' && intermediates.empty()) {
+            rendition(numbers(parameters));
+        } else if (final_byte == 'r' && intermediates.empty()) {
+            const std::vector<int> values = numbers(parameters);
+            top_ = !values.empty() && values[0] > 0 ? values[0] : 1;
+            bottom_ = values.size() > 1 && values[1] > 0 ? values[1] : rows_;
+            row_ = 1;
+            column_ = 1;
+        } else if (sequence == "?25h" || sequence == "?25l") {
+            cursor_visible_ = final_byte == 'h';
+        } else if (sequence == "4 q" || sequence == "0 q") {
+            cursor_style_ = sequence[0] - '0';
+        } else {
+            ADD_FAILURE() << "unexpected sequence CSI " << sequence;
+        }
+        return i;
+    }
+
+    void cursorPosition(const std::vector<int>& values) {
+        const int row = !values.empty() && values[0] > 0 ? values[0] : 1;
+        const int column = values.size() > 1 && values[1] > 0 ? values[1] : 1;
+        if (row > rows_ || column > SCREEN_COLUMNS) {
+            ADD_FAILURE() << "cursor moved off the screen to " << row << ";" << column;
+        }
+        row_ = std::min(row, rows_);
+        column_ = std::min(column, SCREEN_COLUMNS);
+    }
+
+    void rendition(const std::vector<int>& values) {
+        // The terminal's colours count red, green, blue; text-mode colours blue, green, red.
+        constexpr std::array<int, 8> TEXT_MODE_COLOUR = {0, 4, 2, 6, 1, 5, 3, 7};
+        for (const int value : values.empty() ? std::vector<int>{0} : values) {
+            if (value == 0) {
+                foreground_ = -1;
+                background_ = -1;
+                blink_ = false;
+            } else if (value == 5) {
+                blink_ = true;
+            } else if (value >= 30 && value <= 37) {
+                foreground_ = TEXT_MODE_COLOUR[value - 30];
+            } else if (value >= 90 && value <= 97) {
+                foreground_ = 8 + TEXT_MODE_COLOUR[value - 90];
+            } else if (value >= 40 && value <= 47) {
+                background_ = TEXT_MODE_COLOUR[value - 40];
+            } else {
+                ADD_FAILURE() << "unexpected SGR " << value;
+            }
+        }
+    }
+
+    // A cell drawn in the terminal's default colours matches no attribute.
+    [[nodiscard]] int attribute() const {
+        if (foreground_ < 0 || background_ < 0) {
+            return -1;
+        }
+        return foreground_ | (background_ << 4) | (blink_ ? 0x80 : 0);
+    }
+
+    void lineFeed() {
+        if (row_ != bottom_) {
+            row_ = std::min(row_ + 1, rows_);
+            return;
+        }
+        for (int row = top_; row < bottom_; ++row) {
+            for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
+                at(row, column) = at(row + 1, column);
+            }
+        }
+        for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
+            at(bottom_, column) = Shown{" ", attribute()};
+        }
+    }
+
+    std::size_t text(std::string_view bytes, std::size_t start) {
+        const auto lead = static_cast<std::uint8_t>(bytes[start]);
+        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        at(row_, column_) = Shown{std::string(bytes.substr(start, length)), attribute()};
+        column_ = std::min(column_ + 1, SCREEN_COLUMNS);
+        return start + length;
+    }
+
+    int rows_;
+    int top_ = 1;
+    int bottom_;
+    std::vector<Shown> cells_;
+    int row_ = 1;
+    int column_ = 1;
+    bool cursor_visible_ = true;
+    int cursor_style_ = -1;
+    int foreground_ = -1;
+    int background_ = -1;
+    bool blink_ = false;
+};
+
+void setText(Screen& screen, int row, int column, std::string_view text,
+             std::uint8_t attribute = LIGHT_GREY_ON_BLACK) {
+    for (const char c : text) {
+        screen.at(row, column++) = Cell{static_cast<std::uint8_t>(c), attribute};
+    }
+}
+
+// The model's scroll of rows 1 to 24, as the screen does it.
+void scrollModel(Screen& screen, int rows) {
+    for (int i = 0; i < rows; ++i) {
+        for (int row = 1; row < SCROLL_ROWS; ++row) {
+            for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
+                screen.at(row, column) = screen.at(row + 1, column);
+            }
+        }
+        for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
+            screen.at(SCROLL_ROWS, column) = Cell{' ', screen.attribute};
+        }
+    }
+    screen.scroll_count += static_cast<std::uint32_t>(rows);
+}
+
+std::string lineText(int n) {
+    return "Line " + std::to_string(n) + " of the copy, typed in as fast as it came.";
+}
+
+std::size_t count(std::string_view haystack, std::string_view needle) {
+    std::size_t found = 0;
+    for (std::size_t at = haystack.find(needle); at != std::string_view::npos;
+         at = haystack.find(needle, at + 1)) {
+        ++found;
+    }
+    return found;
+}
+
+// A fixed pseudo-random sequence (xorshift), the same on every platform.
+struct Random {
+    std::uint32_t state = 2463534242u;
+    int below(int n) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<int>(state % static_cast<std::uint32_t>(n));
+    }
+};
+
+void randomEdit(Screen& screen, TerminalFrame& frame, Random& random) {
+    constexpr std::array<std::uint8_t, 6> ATTRIBUTES = {0x07, 0x07, 0x70, 0x0F, 0x87, 0x1E};
+    const int cells = random.below(4) == 0 ? random.below(200) : random.below(12);
+    for (int i = 0; i < cells; ++i) {
+        screen.at(1 + random.below(SCREEN_ROWS), 1 + random.below(SCREEN_COLUMNS)) =
+            Cell{static_cast<std::uint8_t>(random.below(256)),
+                 ATTRIBUTES[static_cast<std::size_t>(random.below(6))]};
+    }
+    if (random.below(4) == 0) {
+        scrollModel(screen, random.below(8) == 0 ? 1 + random.below(30) : 1 + random.below(3));
+        setText(screen, SCROLL_ROWS, 1, lineText(random.below(1000)));
+    }
+    if (random.below(6) == 0) {
+        screen.row = 1 + random.below(SCREEN_ROWS);
+        screen.column = 1 + random.below(SCREEN_COLUMNS);
+        screen.cursor_visible = random.below(3) != 0;
+        screen.scroll_pending = false;
+        if (random.below(4) == 0) {
+            screen.row = SCROLL_ROWS;
+            screen.column = 1;
+            screen.scroll_pending = true;
+        }
+        const bool underline = random.below(2) == 0;
+        screen.cursor_first_line = underline ? 4 : static_cast<std::uint8_t>(random.below(8));
+        screen.cursor_last_line = underline ? 5 : 7;
+    }
+    if (random.below(40) == 0) {
+        screen.cells.fill(Cell{});
+    }
+    if (random.below(50) == 0) {
+        invalidateFrame(frame);
+    }
+}
+
+class Emulated : public testing::TestWithParam<int> {};
+
+TEST_P(Emulated, TerminalFollowsRandomEditsAndScrolls) {
+    const int rows = GetParam();
+    TinyTerminal terminal(rows);
+    Screen screen;
+    TerminalFrame frame;
+    frame.rows = rows;
+    Random random;
+    for (int step = 0; step < 600; ++step) {
+        randomEdit(screen, frame, random);
+        std::string out;
+        renderFrame(screen, frame, out);
+        terminal.apply(out);
+        ASSERT_TRUE(terminal.shows(screen)) << "after step " << step;
+        ASSERT_EQ(frame.scroll_count, screen.scroll_count);
+    }
+}
+
+TEST_P(Emulated, PastedLinesScrollTheTerminalCheaply) {
+    const int rows = GetParam();
+    TinyTerminal terminal(rows);
+    Screen screen;
+    setText(screen, 25, 1, "The bottom row never scrolls.");
+    TerminalFrame frame;
+    frame.rows = rows;
+    for (int line = 0; line < 60; ++line) {
+        scrollModel(screen, 1);
+        setText(screen, SCROLL_ROWS, 1, lineText(line));
+        screen.row = SCROLL_ROWS;
+        screen.column = 1;
+        std::string out;
+        renderFrame(screen, frame, out);
+        terminal.apply(out);
+        ASSERT_TRUE(terminal.shows(screen)) << "after line " << line;
+        if (line > SCROLL_ROWS) {
+            EXPECT_EQ(count(out, "\x1b[1;24r"), 1u);
+            EXPECT_LT(out.size(), 160u);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminalRows, Emulated, testing::Values(25, 24));
+
+TEST(EmulatedGlyphs, EveryCodeAndAttributeShowsWithoutControlBytes) {
+    TinyTerminal terminal(SCREEN_ROWS);
+    Screen screen;
+    for (int code = 0; code < 256; ++code) {
+        screen.cells[static_cast<std::size_t>(code)] =
+            Cell{static_cast<std::uint8_t>(code), static_cast<std::uint8_t>(255 - code)};
+    }
+    TerminalFrame frame;
+    std::string out;
+    renderFrame(screen, frame, out);
+    terminal.apply(out);
+    EXPECT_TRUE(terminal.shows(screen));
+}
+
+// A frame that already shows a blank screen with a hidden cursor.
+class RendererBytes : public testing::Test {
+  protected:
+    void SetUp() override {
+        screen.cursor_visible = false;
+        render();
+    }
+
+    std::string render() {
+        std::string out;
+        renderFrame(screen, frame, out);
+        return out;
+    }
+
+    Screen screen;
+    TerminalFrame frame;
+};
+
+TEST_F(RendererBytes, UnchangedFrameSendsNothing) {
+    EXPECT_EQ(render(), "");
+    screen.cursor_visible = true;
+    screen.row = 3;
+    screen.column = 7;
+    EXPECT_EQ(render(), "\x1b[3;7H\x1b[?25h");
+    EXPECT_EQ(render(), "");
+}
+
+TEST_F(RendererBytes, OneChangedCellIsOneMoveAndItsGlyph) {
+    screen.at(5, 10).code = 'X';
+    EXPECT_EQ(render(), "\x1b[5;10H\x1b[0;37;40mX");
+    EXPECT_EQ(render(), "");
+}
+
+TEST_F(RendererBytes, AdjacentCellsNeedNoMoveBetween) {
+    setText(screen, 5, 10, "abc");
+    EXPECT_EQ(render(), "\x1b[5;10H\x1b[0;37;40mabc");
+}
+
+TEST_F(RendererBytes, AGapOrANewRowGetsOneMove) {
+    screen.at(5, 10).code = 'a';
+    screen.at(5, 20).code = 'b';
+    screen.at(5, 80).code = 'c';
+    screen.at(6, 1).code = 'd';
+    EXPECT_EQ(render(), "\x1b[5;10H\x1b[0;37;40ma\x1b[5;20Hb\x1b[5;80Hc\x1b[6;1Hd");
+}
+
+TEST_F(RendererBytes, RenditionIsSentOnlyWhenTheAttributeChanges) {
+    setText(screen, 1, 1, "A");
+    setText(screen, 1, 2, "BC", 0x70);
+    setText(screen, 1, 4, "D");
+    EXPECT_EQ(render(), "\x1b[1;1H\x1b[0;37;40mA\x1b[0;30;47mBC\x1b[0;37;40mD");
+    // Every frame starts afresh, whatever the last one ended with.
+    setText(screen, 2, 1, "E", 0x70);
+    EXPECT_EQ(render(), "\x1b[2;1H\x1b[0;30;47mE");
+}
+
+struct GlyphCase {
+    std::uint8_t code;
+    std::string_view sent;
+};
+
+class CellGlyph : public RendererBytes, public testing::WithParamInterface<GlyphCase> {};
+
+TEST_P(CellGlyph, IsSentAsItsUtf8Form) {
+    screen.at(1, 1).code = GetParam().code;
+    EXPECT_EQ(render(), "\x1b[1;1H\x1b[0;37;40m" + std::string(GetParam().sent));
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, CellGlyph,
+                         testing::Values(GlyphCase{0x00, " "}, GlyphCase{0x01, "☺"},
+                                         GlyphCase{0x0A, "◙"}, GlyphCase{0x0D, "♪"},
+                                         GlyphCase{0x1B, "←"}, GlyphCase{0x7F, "⌂"},
+                                         GlyphCase{0x82, "é"}, GlyphCase{0xFF, " "}));
+
+struct RenditionCase {
+    std::uint8_t attribute;
+    std::string_view sgr;
+};
+
+class CellRendition : public RendererBytes, public testing::WithParamInterface<RenditionCase> {};
+
+TEST_P(CellRendition, FollowsTheAttribute) {
+    screen.at(1, 1) = Cell{'x', GetParam().attribute};
+    EXPECT_EQ(render(), "\x1b[1;1H" + std::string(GetParam().sgr) + "x");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Attributes, CellRendition,
+    testing::Values(RenditionCase{0x07, "\x1b[0;37;40m"}, RenditionCase{0x00, "\x1b[0;30;40m"},
+                    RenditionCase{0x0F, "\x1b[0;97;40m"}, RenditionCase{0x08, "\x1b[0;90;40m"},
+                    RenditionCase{0x70, "\x1b[0;30;47m"}, RenditionCase{0x87, "\x1b[0;37;40;5m"},
+                    RenditionCase{0x01, "\x1b[0;34;40m"}, RenditionCase{0x04, "\x1b[0;31;40m"},
+                    RenditionCase{0x0E, "\x1b[0;93;40m"}, RenditionCase{0x13, "\x1b[0;36;44m"},
+                    RenditionCase{0x60, "\x1b[0;30;43m"}, RenditionCase{0xFF, "\x1b[0;97;47;5m"}));
+
+TEST_F(RendererBytes, CursorShapeAndVisibilityAreSentOnChangeOnly) {
+    screen.cursor_first_line = 4;
+    screen.cursor_last_line = 5;
+    EXPECT_EQ(render(), "\x1b[4 q");
+    screen.cursor_visible = true;
+    screen.row = 10;
+    screen.column = 5;
+    EXPECT_EQ(render(), "\x1b[10;5H\x1b[?25h");
+    screen.column = 6;
+    EXPECT_EQ(render(), "\x1b[10;6H");
+    screen.cursor_first_line = 6;
+    screen.cursor_last_line = 7;
+    EXPECT_EQ(render(), "\x1b[0 q");
+    screen.cursor_first_line = 0;
+    EXPECT_EQ(render(), "");
+    screen.cursor_visible = false;
+    EXPECT_EQ(render(), "\x1b[?25l");
+    screen.row = 1;
+    EXPECT_EQ(render(), "");
+}
+
+TEST_F(RendererBytes, CellsSentMoveTheCursorBackAfterThem) {
+    screen.cursor_visible = true;
+    screen.row = 2;
+    screen.column = 2;
+    render();
+    screen.at(1, 1).code = 'a';
+    EXPECT_EQ(render(), "\x1b[1;1H\x1b[0;37;40ma\x1b[2;2H");
+}
+
+TEST_F(RendererBytes, PendingScrollShowsTheCursorOnTheLastCharacter) {
+    screen.cursor_visible = true;
+    screen.row = SCROLL_ROWS;
+    screen.column = 1;
+    screen.scroll_pending = true;
+    EXPECT_EQ(render(), "\x1b[24;80H\x1b[?25h");
+    screen.scroll_pending = false;
+    EXPECT_EQ(render(), "\x1b[24;1H");
+}
+
+TEST(Renderer, FirstFrameForcesCursorStateAndInvalidateRedrawsAll) {
+    Screen screen;
+    TerminalFrame frame;
+    std::string first;
+    renderFrame(screen, frame, first);
+    EXPECT_EQ(count(first, "\x1b[0 q"), 1u);
+    EXPECT_EQ(count(first, "\x1b[?25h"), 1u);
+    EXPECT_EQ(count(first, "H"), 26u);  // one move per row, one for the cursor
+    invalidateFrame(frame);
+    std::string again;
+    renderFrame(screen, frame, again);
+    EXPECT_EQ(again, first);
+}
+
+TEST(Renderer, TwentyFourRowTerminalNeverGetsRow25) {
+    Screen screen;
+    setText(screen, 25, 1, "bottom");
+    screen.row = 25;
+    screen.column = 3;
+    TerminalFrame frame;
+    frame.rows = SCROLL_ROWS;
+    std::string out;
+    renderFrame(screen, frame, out);
+    EXPECT_EQ(out.find("\x1b[25;"), std::string::npos);
+    EXPECT_EQ(out.find("bottom"), std::string::npos);
+    EXPECT_NE(out.find("\x1b[24;3H"), std::string::npos);
+}
+
+TEST(Renderer, FullRedrawOfMostlyBlankScreenIsSmall) {
+    Screen screen;
+    for (int row = 1; row <= 5; ++row) {
+        setText(screen, row * 2, 1, lineText(row));
+    }
+    TerminalFrame frame;
+    std::string out;
+    renderFrame(screen, frame, out);
+    EXPECT_LT(out.size(), 2200u);
+    TinyTerminal terminal(SCREEN_ROWS);
+    terminal.apply(out);
+    EXPECT_TRUE(terminal.shows(screen));
+}
+
+TEST(Renderer, ScrollOfOneRowCostsFarLessThanARedraw) {
+    Screen screen;
+    for (int row = 1; row <= SCROLL_ROWS; ++row) {
+        setText(screen, row, 1, lineText(row));
+    }
+    TerminalFrame frame;
+    std::string full;
+    renderFrame(screen, frame, full);
+    TinyTerminal terminal(SCREEN_ROWS);
+    terminal.apply(full);
+    scrollModel(screen, 1);
+    setText(screen, SCROLL_ROWS, 1, lineText(25));
+    std::string scrolled;
+    renderFrame(screen, frame, scrolled);
+    terminal.apply(scrolled);
+    EXPECT_TRUE(terminal.shows(screen));
+    EXPECT_LT(scrolled.size() * 10, full.size());
+    EXPECT_EQ(scrolled.rfind("\x1b[1;24r\x1b[24;1H\n\x1b[r", 0), 0u);
+}
+
+TEST(Renderer, ScrollIsNotUsedWhenTheDiffIsCheaper) {
+    Screen screen;
+    setText(screen, 3, 1, "x");
+    TerminalFrame frame;
+    frame.rows = SCREEN_ROWS;
+    std::string out;
+    renderFrame(screen, frame, out);
+    // A blank screen scrolled: only the one cell changes, far cheaper than a scroll.
+    scrollModel(screen, 1);
+    out.clear();
+    renderFrame(screen, frame, out);
+    EXPECT_EQ(out, "\x1b[2;1H\x1b[0;37;40mx\x1b[3;1H \x1b[1;1H");
+    EXPECT_EQ(frame.scroll_count, 1u);
+}
+
+TEST(ScreenAsText, TrailingBlanksOfEveryKindAreRemoved) {
+    Screen screen;
+    setText(screen, 1, 1, "AB");
+    screen.at(1, 3).code = 0x00;
+    screen.at(1, 4).code = 'C';
+    screen.at(1, 5).code = 0xFF;
+    screen.at(1, 6).code = 0x00;
+    screen.at(2, 1).code = 0x01;
+    screen.at(2, 2).code = 0xFF;
+    screen.at(2, 3).code = 0x82;
+    screen.at(25, 80).code = 'z';
+    std::string expected = "AB C\n☺ é\n";
+    for (int row = 3; row < 25; ++row) {
+        expected += '\n';
+    }
+    expected += std::string(79, ' ') + "z\n";
+    EXPECT_EQ(screenAsText(screen), expected);
+}
+
+}  // namespace
+}  // namespace copyspeed
