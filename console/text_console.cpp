@@ -53,7 +53,25 @@ void TextConsole::printNumber(double value) {
 }
 
 void TextConsole::printUsing(std::string_view format, std::initializer_list<double> values) {
-    const auto pieces = formatUsing(format, {values.begin(), values.size()});
+    printPicture(format, {values.begin(), values.size()});
+}
+
+void TextConsole::print(const PrintItem& item) {
+    switch (item.kind) {
+        case PrintItem::Kind::text:
+            printText(item.text);
+            break;
+        case PrintItem::Kind::number:
+            printNumber(item.values.front());
+            break;
+        case PrintItem::Kind::picture:
+            printPicture(item.text, item.values);
+            break;
+    }
+}
+
+void TextConsole::printPicture(std::string_view format, std::span<const double> values) {
+    const auto pieces = formatUsing(format, values);
     if (!pieces) {
         reportFatalError(ERROR_ILLEGAL_FUNCTION_CALL, FatalPlace::console_print_using);
     }

@@ -4,6 +4,7 @@
 #include <deque>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,7 @@
 #include "console/terminal.hpp"
 #include "numbers/extended.hpp"
 #include "numbers/fatal_error.hpp"
+#include "numbers/print_item.hpp"
 
 namespace copyspeed {
 
@@ -56,6 +58,8 @@ class TextConsole {
     void printText(std::string_view text);
     void printNumber(double value);
     void printUsing(std::string_view format, std::initializer_list<double> values);
+    // One item of a line, written as printText, printNumber or printUsing writes it.
+    void print(const PrintItem& item);
 
     // The prompt exactly as given, the line editor, the end of the line, then the one item of
     // the line. Ends while waiting for a key.
@@ -77,6 +81,7 @@ class TextConsole {
   private:
     void take(const Terminal::Input& input);
     void actOnBreak();
+    void printPicture(std::string_view format, std::span<const double> values);
     Key blockingKeyRead();
     std::string editLine();
 

@@ -12,14 +12,13 @@ CopyCheckOutcome checkCopy(TextConsole& console, std::string_view copy) {
     console.clearScreen();
     locateAt(console, 9, 1);
     for (const std::size_t index : illegal) {
-        // Positions count from 1.
-        console.printText("The ");
-        console.printNumber(static_cast<double>(index + 1));
-        console.printText("th character is illegal.");
+        for (const PrintItem& item : illegalPositionLine(index)) {
+            console.print(item);
+        }
         console.endLine();
     }
     if (illegal.empty()) {
-        console.printText("All input is legal.");
+        console.printText(ALL_INPUT_LEGAL);
         console.endLine();
         return CopyCheckOutcome::legal;
     }

@@ -56,7 +56,7 @@ bool verifyCopy(TextConsole& console, const CopyText& copy) {
 void showOverflow(TextConsole& console) {
     console.clearScreen();
     locateAt(console, 8, 1);
-    console.printText("Copy has exceeded 2000 chars. Abend.");
+    console.printText(COPY_TOO_LONG);
     console.endLine();
     console.printText("Start all over. Touch any key.");
     waitForAnyKey(console);

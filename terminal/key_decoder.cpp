@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "numbers/code_page.hpp"
+#include "numbers/utf8_decoder.hpp"
 
 namespace copyspeed {
 
@@ -108,6 +109,13 @@ InputEvent keyEvent(std::uint8_t code, std::uint8_t scan = 0) {
     return InputEvent{InputEvent::Kind::key, Key{code, scan}};
 }
 
+// A key for each code of decoded text.
+void appendCodeKeys(const std::string& codes, std::vector<InputEvent>& out) {
+    for (const char code : codes) {
+        out.push_back(keyEvent(static_cast<std::uint8_t>(code)));
+    }
+}
+
 std::optional<std::uint8_t> lookUpScan(Introducer introducer, std::uint8_t final_byte,
                                        int parameter) {
     for (const SequenceKey& entry : SEQUENCE_KEYS) {
@@ -117,31 +125,6 @@ std::optional<std::uint8_t> lookUpScan(Introducer introducer, std::uint8_t final
         }
     }
     return std::nullopt;
-}
-
-// The range the next continuation byte must lie in. The second byte is narrowed after some lead
-// bytes, so that overlong forms, surrogates and code points above U+10FFFF are never valid.
-struct ByteRange {
-    std::uint8_t low;
-    std::uint8_t high;
-};
-
-ByteRange continuationRange(std::uint8_t lead, int bytes_so_far) {
-    if (bytes_so_far == 1) {
-        switch (lead) {
-            case 0xE0:
-                return {0xA0, 0xBF};
-            case 0xED:
-                return {0x80, 0x9F};
-            case 0xF0:
-                return {0x90, 0xBF};
-            case 0xF4:
-                return {0x80, 0x8F};
-            default:
-                break;
-        }
-    }
-    return {0x80, 0xBF};
 }
 
 }  // namespace
@@ -204,21 +187,9 @@ void KeyDecoder::feed(std::uint8_t byte, Millis now, std::vector<InputEvent>& ou
             }
             decodeGround(byte, now, out);
             return;
-        case State::utf8: {
-            const ByteRange range = continuationRange(utf8_lead_, utf8_length_);
-            if (byte < range.low || byte > range.high) {
-                dropUtf8(out);
-                decodeGround(byte, now, out);
-                return;
-            }
-            ++utf8_length_;
-            utf8_code_point_ = (utf8_code_point_ << 6) | (byte & 0x3Fu);
-            if (utf8_length_ == utf8_needed_) {
-                state_ = State::ground;
-                out.push_back(keyEvent(codeForTypedCharacter(utf8_code_point_)));
-            }
+        case State::utf8:
+            decodeUtf8(byte, now, out);
             return;
-        }
     }
 }
 
@@ -242,8 +213,12 @@ void KeyDecoder::finish(std::vector<InputEvent>& out) {
             out.push_back(keyEvent(key_code::ESC));
             break;
         case State::utf8:
-            dropUtf8(out);
+        {
+            std::string codes;
+            utf8_.finish(codes);
+            appendCodeKeys(codes, out);
             break;
+        }
         case State::ground:
         case State::sequence:
         case State::linux_function:
@@ -256,6 +231,10 @@ void KeyDecoder::finish(std::vector<InputEvent>& out) {
 void KeyDecoder::decodeGround(std::uint8_t byte, Millis now, std::vector<InputEvent>& out) {
     // CR LF is one Enter: the LF of the pair is dropped.
     if (std::exchange(after_carriage_return_, false) && byte == LINE_FEED) {
+        return;
+    }
+    if (byte >= 0x80) {
+        decodeUtf8(byte, now, out);
         return;
     }
     switch (byte) {
@@ -280,26 +259,17 @@ void KeyDecoder::decodeGround(std::uint8_t byte, Millis now, std::vector<InputEv
         default:
             break;
     }
-    if (byte < 0x80) {
-        out.push_back(keyEvent(byte));
-        return;
+    out.push_back(keyEvent(byte));
+}
+
+void KeyDecoder::decodeUtf8(std::uint8_t byte, Millis now, std::vector<InputEvent>& out) {
+    std::string codes;
+    const Utf8Decoder::Fed fed = utf8_.feed(byte, codes);
+    appendCodeKeys(codes, out);
+    state_ = utf8_.pending() ? State::utf8 : State::ground;
+    if (fed == Utf8Decoder::Fed::ascii) {
+        decodeGround(byte, now, out);
     }
-    if (byte >= 0xC2 && byte <= 0xDF) {
-        utf8_needed_ = 2;
-        utf8_code_point_ = byte & 0x1Fu;
-    } else if (byte >= 0xE0 && byte <= 0xEF) {
-        utf8_needed_ = 3;
-        utf8_code_point_ = byte & 0x0Fu;
-    } else if (byte >= 0xF0 && byte <= 0xF4) {
-        utf8_needed_ = 4;
-        utf8_code_point_ = byte & 0x07u;
-    } else {
-        out.push_back(keyEvent(UNKNOWN_CHARACTER_CODE));
-        return;
-    }
-    state_ = State::utf8;
-    utf8_lead_ = byte;
-    utf8_length_ = 1;
 }
 
 void KeyDecoder::finishSequence(std::uint8_t final_byte, std::vector<InputEvent>& out) const {
@@ -312,14 +282,6 @@ void KeyDecoder::finishSequence(std::uint8_t final_byte, std::vector<InputEvent>
     if (const auto scan = lookUpScan(introducer, final_byte, parameter)) {
         out.push_back(keyEvent(0, *scan));
     }
-}
-
-void KeyDecoder::dropUtf8(std::vector<InputEvent>& out) {
-    for (int i = 0; i < utf8_length_; ++i) {
-        out.push_back(keyEvent(UNKNOWN_CHARACTER_CODE));
-    }
-    utf8_length_ = 0;
-    state_ = State::ground;
 }
 
 }  // namespace copyspeed

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/key.hpp"
+#include "numbers/utf8_decoder.hpp"
 
 namespace copyspeed {
 
@@ -31,7 +32,7 @@ class KeyDecoder {
     enum class State : std::uint8_t { ground, escape, sequence, linux_function, utf8 };
     void decodeGround(std::uint8_t byte, Millis now, std::vector<InputEvent>& out);
     void finishSequence(std::uint8_t final_byte, std::vector<InputEvent>& out) const;
-    void dropUtf8(std::vector<InputEvent>& out);
+    void decodeUtf8(std::uint8_t byte, Millis now, std::vector<InputEvent>& out);
 
     State state_ = State::ground;
     Millis escape_time_ = 0;
@@ -41,10 +42,7 @@ class KeyDecoder {
     bool in_intermediates_ = false;  // a byte 0x20-0x2F has been seen
     bool first_parameter_done_ = false;
     int first_parameter_ = 0;  // the leading digits of the parameters, 0 when there are none
-    std::uint8_t utf8_lead_ = 0;
-    int utf8_length_ = 0;  // bytes of the UTF-8 sequence taken so far
-    int utf8_needed_ = 0;
-    char32_t utf8_code_point_ = 0;
+    Utf8Decoder utf8_;
 };
 
 }  // namespace copyspeed
