@@ -123,7 +123,7 @@ std::string TextConsole::readKey() {
     if (key.code == 0) {
         return {'\0', static_cast<char>(key.scan)};
     }
-    return std::string(1, static_cast<char>(key.code));
+    return {static_cast<char>(key.code)};
 }
 
 void TextConsole::checkBreak() {

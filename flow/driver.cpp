@@ -37,9 +37,8 @@ MeasurementEnd measureFromMenu(TextConsole& console, RunState& state) {
     if (const auto* overflow = std::get_if<TallyOverflow>(&tally)) {
         console.reportFatalError(ERROR_OVERFLOW, overflow->place);
     }
-    const CopyTally& counts = std::get<CopyTally>(tally);
-    showResultsScreen(console, counts, state.settings,
-                      computeSpeedFigures(counts, state.settings));
+    const auto& counts = std::get<CopyTally>(tally);
+    showResultsScreen(console, counts, state.settings, computeSpeedFigures(counts, state.settings));
     return MeasurementEnd::to_title;
 }
 

@@ -89,7 +89,8 @@ void askSpeedSettings(TextConsole& console, MeasurementSettings& settings) {
     SettingEntry<std::int16_t> speed;
     do {
         showSpeedScreen(console);
-        speed = settle(console, readKeyerSpeed(numberEntry(console)), FatalPlace::keyer_speed_entry);
+        speed =
+            settle(console, readKeyerSpeed(numberEntry(console)), FatalPlace::keyer_speed_entry);
     } while (speed.verdict != EntryVerdict::accepted);
     settings.keyer_speed = speed.value;
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "numbers/entry_items.hpp"
-#include "numbers/extended.hpp"
 #include "console/text_console.hpp"
 #include "fuzz/fuzz_check.hpp"
+#include "numbers/entry_items.hpp"
+#include "numbers/extended.hpp"
 
 namespace copyspeed::fuzz {
 namespace {

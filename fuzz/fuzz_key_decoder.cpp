@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "console/key.hpp"
-#include "terminal/key_decoder.hpp"
 #include "fuzz/fuzz_check.hpp"
+#include "terminal/key_decoder.hpp"
 
 namespace copyspeed::fuzz {
 namespace {

@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "console/key.hpp"
-#include "terminal/key_decoder.hpp"
 #include "console/screen.hpp"
 #include "console/terminal.hpp"
 #include "console/text_console.hpp"
-#include "numbers/entry_items.hpp"
 #include "fuzz/fuzz_check.hpp"
+#include "numbers/entry_items.hpp"
+#include "terminal/key_decoder.hpp"
 
 namespace copyspeed::fuzz {
 namespace {

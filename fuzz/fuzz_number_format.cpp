@@ -15,10 +15,10 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/fuzz_check.hpp"
 #include "numbers/entry_items.hpp"
 #include "numbers/extended.hpp"
 #include "numbers/number_format.hpp"
-#include "fuzz/fuzz_check.hpp"
 
 namespace copyspeed::fuzz {
 namespace {

@@ -50,8 +50,9 @@ Extended parseBasedInteger(std::string_view text) {
     std::uint32_t value = 0;
     const std::from_chars_result read =
         std::from_chars(text.data(), text.data() + text.size(), value, base);
-    if (read.ec != std::errc{} || value > 0xFFFF)
+    if (read.ec != std::errc{} || value > 0xFFFF) {
         return {};
+    }
     return extendedFromInt(value >= 0x8000 ? std::int64_t{value} - 0x10000 : std::int64_t{value});
 }
 
@@ -70,12 +71,14 @@ Extended parseDecimal(std::string_view text) {
     const auto take = [&](char digit, bool after_point) {
         any_digit = true;
         if (significant.empty() && digit == '0') {
-            if (after_point)
+            if (after_point) {
                 --exponent;
+            }
         } else if (significant.size() < DECIMAL_DIGITS) {
             significant += digit;
-            if (after_point)
+            if (after_point) {
                 --exponent;
+            }
         } else if (!after_point) {
             ++exponent;
         }
@@ -88,8 +91,9 @@ Extended parseDecimal(std::string_view text) {
             take(text[position], true);
         }
     }
-    if (!any_digit)
+    if (!any_digit) {
         return {};
+    }
 
     if (position < text.size() &&
         std::string_view("EeDd").find(text[position]) != std::string_view::npos) {
@@ -113,8 +117,9 @@ Extended parseDecimal(std::string_view text) {
 
 Extended parseNumberItem(std::string_view line) {
     const std::string_view text = skipLeadingSpace(line);
-    if (!text.empty() && text.front() == '&')
+    if (!text.empty() && text.front() == '&') {
         return parseBasedInteger(text.substr(1));
+    }
     return parseDecimal(text);
 }
 

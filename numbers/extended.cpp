@@ -16,14 +16,16 @@ constexpr std::uint64_t TOP_BIT = std::uint64_t{1} << 63;
 
 int bitLength(U128 value) {
     const auto high = static_cast<std::uint64_t>(value >> 64);
-    if (high != 0)
+    if (high != 0) {
         return 128 - std::countl_zero(high);
+    }
     return 64 - std::countl_zero(static_cast<std::uint64_t>(value));
 }
 
 Extended normalized(bool negative, std::uint64_t magnitude, std::int64_t exponent) {
-    if (magnitude == 0)
+    if (magnitude == 0) {
         return {negative, 0, 0};
+    }
     const int shift = std::countl_zero(magnitude);
     return {negative, magnitude << shift, static_cast<std::int32_t>(exponent - shift)};
 }
@@ -65,8 +67,9 @@ BigInt bigFrom(std::uint64_t value) {
 }
 
 std::int64_t bitLength(const BigInt& value) {
-    if (value.limbs.empty())
+    if (value.limbs.empty()) {
         return 0;
+    }
     return 32 * static_cast<std::int64_t>(value.limbs.size()) -
            std::countl_zero(value.limbs.back());
 }
@@ -78,23 +81,27 @@ void multiplySmall(BigInt& value, std::uint32_t factor) {
         limb = static_cast<std::uint32_t>(product);
         carry = product >> 32;
     }
-    if (carry != 0)
+    if (carry != 0) {
         value.limbs.push_back(static_cast<std::uint32_t>(carry));
+    }
 }
 
 void multiplyPowerOfFive(BigInt& value, std::int64_t power) {
     constexpr std::uint32_t FIVE_TO_13 = 1220703125;  // the largest power of 5 in 32 bits
-    for (; power >= 13; power -= 13)
+    for (; power >= 13; power -= 13) {
         multiplySmall(value, FIVE_TO_13);
+    }
     std::uint32_t factor = 1;
-    for (; power > 0; --power)
+    for (; power > 0; --power) {
         factor *= 5;
+    }
     multiplySmall(value, factor);
 }
 
 void shiftLeft(BigInt& value, std::int64_t bits) {
-    if (value.limbs.empty() || bits == 0)
+    if (value.limbs.empty() || bits == 0) {
         return;
+    }
     const auto words = static_cast<std::size_t>(bits / 32);
     const auto rest = static_cast<int>(bits % 32);
     if (rest != 0) {
@@ -104,8 +111,9 @@ void shiftLeft(BigInt& value, std::int64_t bits) {
             limb = (limb << rest) | carry;
             carry = next;
         }
-        if (carry != 0)
+        if (carry != 0) {
             value.limbs.push_back(carry);
+        }
     }
     value.limbs.insert(value.limbs.begin(), words, 0);
 }
@@ -117,16 +125,19 @@ void shiftRightOne(BigInt& value) {
         value.limbs[i] = (value.limbs[i] >> 1) | carry;
         carry = next;
     }
-    if (!value.limbs.empty() && value.limbs.back() == 0)
+    if (!value.limbs.empty() && value.limbs.back() == 0) {
         value.limbs.pop_back();
+    }
 }
 
 int compareBig(const BigInt& a, const BigInt& b) {
-    if (a.limbs.size() != b.limbs.size())
+    if (a.limbs.size() != b.limbs.size()) {
         return a.limbs.size() < b.limbs.size() ? -1 : 1;
+    }
     for (std::size_t i = a.limbs.size(); i-- > 0;) {
-        if (a.limbs[i] != b.limbs[i])
+        if (a.limbs[i] != b.limbs[i]) {
             return a.limbs[i] < b.limbs[i] ? -1 : 1;
+        }
     }
     return 0;
 }
@@ -139,8 +150,9 @@ void subtractBig(BigInt& a, const BigInt& b) {
         borrow = a.limbs[i] < subtrahend ? 1 : 0;
         a.limbs[i] = static_cast<std::uint32_t>((borrow << 32) + a.limbs[i] - subtrahend);
     }
-    while (!a.limbs.empty() && a.limbs.back() == 0)
+    while (!a.limbs.empty() && a.limbs.back() == 0) {
         a.limbs.pop_back();
+    }
 }
 
 struct Division {
@@ -172,8 +184,9 @@ std::pair<U128, bool> shiftRightSticky(const BigInt& value, std::int64_t drop) {
     const auto words = static_cast<std::size_t>(drop / 32);
     const auto rest = static_cast<int>(drop % 32);
     bool sticky = false;
-    for (std::size_t i = 0; i < words && i < value.limbs.size(); ++i)
+    for (std::size_t i = 0; i < words && i < value.limbs.size(); ++i) {
         sticky = sticky || value.limbs[i] != 0;
+    }
     if (words < value.limbs.size() && rest != 0) {
         sticky = sticky || (value.limbs[words] & ((std::uint32_t{1} << rest) - 1)) != 0;
     }
@@ -200,10 +213,12 @@ std::int64_t estimateLog10OfPowerOfTwo(std::int64_t power) {
 }
 
 int compareMagnitude(const Extended& a, const Extended& b) {
-    if (a.exponent != b.exponent)
+    if (a.exponent != b.exponent) {
         return a.exponent < b.exponent ? -1 : 1;
-    if (a.significand != b.significand)
+    }
+    if (a.significand != b.significand) {
         return a.significand < b.significand ? -1 : 1;
+    }
     return 0;
 }
 
@@ -214,8 +229,9 @@ Extended extendedFromDouble(double value) {
     const bool negative = (bits >> 63) != 0;
     const auto biased = static_cast<std::int64_t>((bits >> 52) & 0x7FF);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-    if (biased == 0)
+    if (biased == 0) {
         return normalized(negative, fraction, -1074);
+    }
     return normalized(negative, fraction | (std::uint64_t{1} << 52), biased - 1075);
 }
 
@@ -228,16 +244,18 @@ Extended extendedFromInt(std::int64_t value) {
 
 Extended operator*(const Extended& a, const Extended& b) {
     const bool negative = a.negative != b.negative;
-    if (a.isZero() || b.isZero())
+    if (a.isZero() || b.isZero()) {
         return {negative, 0, 0};
+    }
     return rounded(negative, U128{a.significand} * b.significand,
                    std::int64_t{a.exponent} + b.exponent, false);
 }
 
 Extended operator/(const Extended& a, const Extended& b) {
     const bool negative = a.negative != b.negative;
-    if (a.isZero())
+    if (a.isZero()) {
         return {negative, 0, 0};
+    }
     // Both significands have bit 63 set, so the quotient lies between 2^63 and 2^65; one more
     // quotient bit and the remainder's sign give the rounding.
     const U128 numerator = U128{a.significand} << 64;
@@ -258,76 +276,92 @@ Extended operator-(const Extended& a) {
 
 float toFloat(const Extended& value) {
     const std::uint32_t sign = value.negative ? 0x80000000U : 0;
-    if (value.isZero())
+    if (value.isZero()) {
         return std::bit_cast<float>(sign);
+    }
     std::int64_t top = std::int64_t{value.exponent} + 63;  // value in [2^top, 2^(top + 1))
     // A normal single keeps 24 bits; a subnormal keeps the bits down to 2^-149.
     const std::int64_t drop = top >= -126 ? 40 : -149 - std::int64_t{value.exponent};
-    if (drop > 64)
+    if (drop > 64) {
         return std::bit_cast<float>(sign);  // below half of the smallest subnormal
+    }
     const U128 significand = value.significand;
     auto kept = static_cast<std::uint32_t>(significand >> drop);
     const U128 rest = significand & ((U128{1} << drop) - 1);
     const U128 half = U128{1} << (drop - 1);
-    if (rest > half || (rest == half && (kept & 1) != 0))
+    if (rest > half || (rest == half && (kept & 1) != 0)) {
         ++kept;
-    if (top < -126)
+    }
+    if (top < -126) {
         return std::bit_cast<float>(sign | kept);  // 2^23 is the smallest normal
+    }
     if (kept == std::uint32_t{1} << 24) {
         kept >>= 1;
         ++top;
     }
-    if (top > 127)
+    if (top > 127) {
         return std::bit_cast<float>(sign | 0x7F800000U);
+    }
     const auto biased = static_cast<std::uint32_t>(top + 127);
     return std::bit_cast<float>(sign | (biased << 23) | (kept & 0x7FFFFFU));
 }
 
 double toDouble(const Extended& value) {
-    if (value.isZero())
+    if (value.isZero()) {
         return value.negative ? -0.0 : 0.0;
+    }
     const int trailing = std::countr_zero(value.significand);
     const auto magnitude = static_cast<double>(value.significand >> trailing);
     return std::ldexp(value.negative ? -magnitude : magnitude, value.exponent + trailing);
 }
 
 std::optional<std::int16_t> roundToInt16(const Extended& value) {
-    if (value.isZero())
+    if (value.isZero()) {
         return std::int16_t{0};
-    if (value.exponent >= 0)
+    }
+    if (value.exponent >= 0) {
         return std::nullopt;  // at least 2^63
+    }
     const std::int64_t shift = -std::int64_t{value.exponent};
-    if (shift > 64)
+    if (shift > 64) {
         return std::int16_t{0};  // below one half
+    }
     const U128 significand = value.significand;
     auto whole = static_cast<std::uint64_t>(significand >> shift);
     const U128 rest = significand & ((U128{1} << shift) - 1);
     const U128 half = U128{1} << (shift - 1);
-    if (rest > half || (rest == half && (whole & 1) != 0))
+    if (rest > half || (rest == half && (whole & 1) != 0)) {
         ++whole;
-    if (whole > (value.negative ? 32768U : 32767U))
+    }
+    if (whole > (value.negative ? 32768U : 32767U)) {
         return std::nullopt;
+    }
     const auto magnitude = static_cast<std::int32_t>(whole);
     return static_cast<std::int16_t>(value.negative ? -magnitude : magnitude);
 }
 
 int compare(const Extended& a, const Extended& b) {
-    if (a.isZero() && b.isZero())
+    if (a.isZero() && b.isZero()) {
         return 0;
-    if (a.isZero())
+    }
+    if (a.isZero()) {
         return b.negative ? 1 : -1;
-    if (b.isZero())
+    }
+    if (b.isZero()) {
         return a.negative ? -1 : 1;
-    if (a.negative != b.negative)
+    }
+    if (a.negative != b.negative) {
         return a.negative ? -1 : 1;
+    }
     const int order = compareMagnitude(a, b);
     return a.negative ? -order : order;
 }
 
 DecimalDigits decimalDigits(const Extended& value) {
     DecimalDigits result;
-    if (value.isZero())
+    if (value.isZero()) {
         return result;
+    }
     constexpr std::uint64_t LOW = 100000000000000000;  // 10^17
     constexpr std::uint64_t HIGH = 10 * LOW;
     // The magnitude lies in [2^top, 2^(top + 1)), which fixes the decimal exponent to within one.
@@ -352,8 +386,9 @@ DecimalDigits decimalDigits(const Extended& value) {
         auto integer = static_cast<std::uint64_t>(division.quotient);
         shiftLeft(division.remainder, 1);
         const int half = compareBig(division.remainder, denominator);
-        if (half > 0 || (half == 0 && (integer & 1) != 0))
+        if (half > 0 || (half == 0 && (integer & 1) != 0)) {
             ++integer;
+        }
         if (integer == HIGH) {
             integer = LOW;
             ++exponent;
@@ -369,10 +404,12 @@ DecimalDigits decimalDigits(const Extended& value) {
 
 Extended extendedFromDecimal(bool negative, std::string_view digits, std::int32_t exponent) {
     std::uint64_t integer = 0;
-    for (const char digit : digits)
+    for (const char digit : digits) {
         integer = integer * 10 + static_cast<std::uint64_t>(digit - '0');
-    if (integer == 0)
+    }
+    if (integer == 0) {
         return {};
+    }
     BigInt magnitude = bigFrom(integer);
     if (exponent >= 0) {
         // integer * 10^exponent = integer * 5^exponent * 2^exponent

@@ -34,8 +34,9 @@ bool incrementNumeral(std::string& numeral) {
 std::string freeFormatDigits(const Extended& value) {
     const DecimalDigits decimal = decimalDigits(value);
     std::string digits;
-    for (int i = 0; i < FREE_FORMAT_DIGITS; ++i)
+    for (int i = 0; i < FREE_FORMAT_DIGITS; ++i) {
         digits += digitChar(decimal.digits.at(i));
+    }
     std::int32_t exponent = decimal.exponent;
     // Half away from zero on the digit string: only the first dropped digit is looked at.
     if (decimal.digits.at(FREE_FORMAT_DIGITS) >= 5 && !incrementNumeral(digits)) {
@@ -46,7 +47,7 @@ std::string freeFormatDigits(const Extended& value) {
     const auto significant = static_cast<std::int32_t>(digits.size());
     const std::int32_t scale = exponent - significant;  // the value is digits * 10^scale
 
-    const auto exponentForm = [&] {
+    const auto exponent_form = [&] {
         std::string text(1, digits.front());
         if (significant > 1) {
             text += '.';
@@ -56,16 +57,19 @@ std::string freeFormatDigits(const Extended& value) {
         text += std::to_string(std::abs(exponent - 1));
         return text;
     };
-    if (scale == 0)
+    if (scale == 0) {
         return digits;
+    }
     if (scale > 0) {
-        if (significant + scale > FREE_FORMAT_DIGITS)
-            return exponentForm();
+        if (significant + scale > FREE_FORMAT_DIGITS) {
+            return exponent_form();
+        }
         return digits + std::string(static_cast<std::size_t>(scale), '0');
     }
     const std::int32_t fraction = -scale;
-    if (fraction > FREE_FORMAT_DIGITS)
-        return exponentForm();
+    if (fraction > FREE_FORMAT_DIGITS) {
+        return exponent_form();
+    }
     if (significant > fraction) {
         const auto point = static_cast<std::size_t>(significant - fraction);
         digits.insert(point, 1, '.');
@@ -86,16 +90,18 @@ struct Field {
 
 std::size_t countHashes(std::string_view format, std::size_t from) {
     std::size_t end = from;
-    while (end < format.size() && format[end] == '#')
+    while (end < format.size() && format[end] == '#') {
         ++end;
+    }
     return end - from;
 }
 
 // A "." belongs to a field only between two "#".
 std::optional<Field> findField(std::string_view format, std::size_t from) {
     const std::size_t start = format.find('#', from);
-    if (start == std::string_view::npos)
+    if (start == std::string_view::npos) {
         return std::nullopt;
+    }
     Field field;
     field.start = start;
     const std::size_t integer = countHashes(format, start);
@@ -116,7 +122,7 @@ std::string formatField(const Field& field, double number) {
     const int available = field.integer_positions - (negative ? 1 : 0);
     const DecimalDigits decimal = decimalDigits(value);
     const std::int64_t exponent = value.isZero() ? 0 : decimal.exponent;
-    const auto digitAt = [&](std::int64_t index) -> std::uint8_t {
+    const auto digit_at = [&](std::int64_t index) -> std::uint8_t {
         return index >= 0 && index < DECIMAL_DIGITS
                    ? decimal.digits.at(static_cast<std::size_t>(index))
                    : 0;
@@ -128,17 +134,21 @@ std::string formatField(const Field& field, double number) {
     const std::int64_t first = exponent - integer_digits;  // index of the numeral's first digit
     const int length = integer_digits + field.fraction_positions;
     std::string numeral;
-    for (int i = 0; i < length; ++i)
-        numeral += digitChar(digitAt(first + i));
-    if (digitAt(first + length) >= 5 && !incrementNumeral(numeral))
+    for (int i = 0; i < length; ++i) {
+        numeral += digitChar(digit_at(first + i));
+    }
+    if (digit_at(first + length) >= 5 && !incrementNumeral(numeral)) {
         numeral.insert(0, 1, '1');
+    }
 
     const int rounded_digits = static_cast<int>(numeral.size()) - field.fraction_positions;
     int percents = 0;
-    if (integer_digits > available)
+    if (integer_digits > available) {
         ++percents;
-    if (rounded_digits > std::max(integer_digits, available))
+    }
+    if (rounded_digits > std::max(integer_digits, available)) {
         ++percents;
+    }
 
     std::string text = negative ? "-" : "";
     if (rounded_digits == 0 && available > 0) {
@@ -151,8 +161,9 @@ std::string formatField(const Field& field, double number) {
         text.append(numeral, static_cast<std::size_t>(rounded_digits));
     }
     const std::size_t width = field.end - field.start;
-    if (text.size() < width)
+    if (text.size() < width) {
         text.insert(0, width - text.size(), ' ');
+    }
     text.insert(0, static_cast<std::size_t>(percents), '%');
     return text;
 }
@@ -161,8 +172,9 @@ std::string formatField(const Field& field, double number) {
 
 std::string formatNumber(double value) {
     const Extended number = extendedFromDouble(value);
-    if (number.isZero())
+    if (number.isZero()) {
         return " 0 ";
+    }
     std::string item(1, number.negative ? '-' : ' ');
     item += freeFormatDigits(number);
     item += ' ';
@@ -171,8 +183,9 @@ std::string formatNumber(double value) {
 
 std::optional<std::vector<std::string>> formatUsing(std::string_view format,
                                                     std::span<const double> values) {
-    if (!findField(format, 0))
+    if (!findField(format, 0)) {
         return std::nullopt;
+    }
     std::vector<std::string> pieces;
     std::size_t position = 0;  // always the start of the format or of a field
     for (const double value : values) {

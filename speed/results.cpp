@@ -6,9 +6,9 @@ std::array<PrintLine, RESULT_LINE_COUNT> resultLines(const CopyTally& tally,
                                                      const MeasurementSettings& settings,
                                                      const SpeedFigures& figures) {
     return {{
-        {textItem("Total bit count="), numberItem(tally.bit_count),
-         textItem(" Total Word count="), numberItem(tally.word_count),
-         textItem(" Total character count="), numberItem(tally.character_count)},
+        {textItem("Total bit count="), numberItem(tally.bit_count), textItem(" Total Word count="),
+         numberItem(tally.word_count), textItem(" Total character count="),
+         numberItem(tally.character_count)},
         {textItem("Time required to copy stated text ="), numberItem(figures.copy_minutes),
          textItem("  minutes.")},
         {pictureItem("Apparent speed (5 char/word Punct numbers double) WPM = ###.###",

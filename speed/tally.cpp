@@ -60,7 +60,8 @@ CharacterWeight characterWeight(char character) {
     if (entry == nullptr || character == BLANK) {
         return {};
     }
-    const bool letter = (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z');
+    const bool letter =
+        (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z');
     return {static_cast<std::int16_t>(codeUnits(entry->code) + CHARACTER_GAP_UNITS),
             letter ? LETTER_WEIGHT : DIGIT_OR_MARK_WEIGHT};
 }

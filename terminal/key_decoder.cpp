@@ -212,8 +212,7 @@ void KeyDecoder::finish(std::vector<InputEvent>& out) {
         case State::escape:
             out.push_back(keyEvent(key_code::ESC));
             break;
-        case State::utf8:
-        {
+        case State::utf8: {
             std::string codes;
             utf8_.finish(codes);
             appendCodeKeys(codes, out);

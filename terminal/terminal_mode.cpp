@@ -211,8 +211,7 @@ class TerminalMode final : public Terminal {
                 return;
             }
             // Interrupted or empty reads go round again: poll() then tells whether more waits.
-            if (keyboard_.readOnce(bytes, monotonicMillis(), input) ==
-                KeyboardInput::Read::ended) {
+            if (keyboard_.readOnce(bytes, monotonicMillis(), input) == KeyboardInput::Read::ended) {
                 return;
             }
         }

@@ -20,9 +20,7 @@ struct TextConsoleTest : ::testing::Test {
         console.setColors(7, 0, 0);
         console.clearScreen();
     }
-    std::string textEntry() {
-        return console.promptedInput(" ", ItemKind::text).text;
-    }
+    std::string textEntry() { return console.promptedInput(" ", ItemKind::text).text; }
     void expectCursor(int row, int column) {
         EXPECT_EQ(console.screen().row, row);
         EXPECT_EQ(console.screen().column, column);

@@ -22,7 +22,8 @@ TEST(IllegalPositionsTest, ListsEveryPositionMorseCannotCarryInOrder) {
         {"*PARIS*", {0, 6}},
         {"-AB\tCD:E!\x82", {0, 3, 6, 8, 9}},
         {std::string("a\0b", 3), {1}},
-        {std::string(2000, '*'), [] {
+        {std::string(2000, '*'),
+         [] {
              std::vector<std::size_t> all(2000);
              for (std::size_t i = 0; i < all.size(); ++i) {
                  all[i] = i;

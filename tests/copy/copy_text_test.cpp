@@ -26,10 +26,8 @@ TEST(AddCopyLineTest, ExactlyTheLimitPassesAndOneMoreIsNotAppended) {
         std::size_t line;
         CopyLine outcome;
     } cases[] = {
-        {1990, 10, CopyLine::appended},
-        {2000, 0, CopyLine::appended},
-        {2000, 1, CopyLine::over_limit},
-        {1995, 6, CopyLine::over_limit},
+        {1990, 10, CopyLine::appended},  {2000, 0, CopyLine::appended},
+        {2000, 1, CopyLine::over_limit}, {1995, 6, CopyLine::over_limit},
         {0, 255, CopyLine::appended},
     };
     for (const auto& c : cases) {

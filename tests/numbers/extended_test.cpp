@@ -90,9 +90,7 @@ TEST(ExtendedArithmetic, ProductsAndQuotientsAreRoundedOnceToNearestEven) {
         {"2/3", extendedFromInt(2) / three, {false, 0xAAAAAAAAAAAAAAAB, -64}},
         {"-7/3", extendedFromInt(-7) / three, {true, 0x9555555555555555, -62}},
         {"1/10", extendedFromInt(1) / extendedFromInt(10), {false, 0xCCCCCCCCCCCCCCCD, -67}},
-        {"60/1000",
-         extendedFromInt(60) / extendedFromInt(1000),
-         {false, 0xF5C28F5C28F5C28F, -68}},
+        {"60/1000", extendedFromInt(60) / extendedFromInt(1000), {false, 0xF5C28F5C28F5C28F, -68}},
         {"6/-2", extendedFromInt(6) / extendedFromInt(-2), extendedFromInt(-3)},
     };
     for (const Case& c : cases) {
@@ -109,7 +107,8 @@ TEST(ExtendedArithmetic, CopyMinutesOfPARISPARISIsTheSingleJustBelowOneTenth) {
         toFloat(extendedFromInt(60) / (effective_speed * extendedFromInt(50)));
     EXPECT_EQ(seconds_per_bit, 0.0599999986588954925537109375f);
 
-    const Extended unrounded = extendedFromInt(100) * extendedFromDouble(seconds_per_bit) / extendedFromInt(60);
+    const Extended unrounded =
+        extendedFromInt(100) * extendedFromDouble(seconds_per_bit) / extendedFromInt(60);
     // 26843545 * 2^-28: 25 significant bits, halfway between two singles.
     EXPECT_EQ(unrounded, (Extended{false, 0xCCCCCC8000000000, -67}));
     EXPECT_EQ(toFloat(unrounded), 0.0999999940395355224609375f);

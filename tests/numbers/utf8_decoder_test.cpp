@@ -28,11 +28,15 @@ TEST(Utf8DecoderTest, CharactersAndInvalidBytes) {
     } cases[] = {
         {"ascii", "PARIS \t\r", "PARIS \t\r"},
         {"two_bytes", "caf\xc3\xa9", "caf\x82"},
-        {"three_bytes", "\xe2\x96\xa0", "\xfe"},            // U+25A0 is 0xFE
+        {"three_bytes", "\xe2\x96\xa0", "\xfe"},  // U+25A0 is 0xFE
         {"no_break_space", "\xc2\xa0", "\xff"},
-        {"not_in_the_code_page", "\xe2\x82\xac", "\xfe"},   // the euro sign
+        {"not_in_the_code_page", "\xe2\x82\xac", "\xfe"},  // the euro sign
         {"four_bytes", "\xf0\x9f\x98\x80", "\xfe"},
-        {"cut_by_ascii", "\xe2\x82" "A", "\xfe\xfe" "A"},
+        {"cut_by_ascii",
+         "\xe2\x82"
+         "A",
+         "\xfe\xfe"
+         "A"},
         {"cut_by_a_lead", "\xe2\xc3\xa9", "\xfe\x82"},
         {"lone_continuation", "\x80\xbf", "\xfe\xfe"},
         {"never_a_lead", "\xc0\xc1\xf5\xff", "\xfe\xfe\xfe\xfe"},

@@ -44,12 +44,12 @@ TEST(MeasurementSettingsTest, KeyerSpeedFromFiveToHundred) {
         EntryVerdict verdict;
         std::int16_t value;
     } cases[] = {
-        {"5", EntryVerdict::accepted, 5},        {"100", EntryVerdict::accepted, 100},
-        {"5.5", EntryVerdict::accepted, 6},      {"100.5", EntryVerdict::accepted, 100},
-        {"4.5", EntryVerdict::ask_again, 4},     {"4", EntryVerdict::ask_again, 4},
-        {"101", EntryVerdict::ask_again, 101},   {"", EntryVerdict::ask_again, 0},
-        {"abc", EntryVerdict::ask_again, 0},     {"-20", EntryVerdict::ask_again, -20},
-        {"32768", EntryVerdict::overflow, 0},    {"&H14", EntryVerdict::accepted, 20},
+        {"5", EntryVerdict::accepted, 5},      {"100", EntryVerdict::accepted, 100},
+        {"5.5", EntryVerdict::accepted, 6},    {"100.5", EntryVerdict::accepted, 100},
+        {"4.5", EntryVerdict::ask_again, 4},   {"4", EntryVerdict::ask_again, 4},
+        {"101", EntryVerdict::ask_again, 101}, {"", EntryVerdict::ask_again, 0},
+        {"abc", EntryVerdict::ask_again, 0},   {"-20", EntryVerdict::ask_again, -20},
+        {"32768", EntryVerdict::overflow, 0},  {"&H14", EntryVerdict::accepted, 20},
     };
     for (const auto& c : cases) {
         const SettingEntry<std::int16_t> entry = readKeyerSpeed(entered(c.typed));
@@ -65,12 +65,12 @@ TEST(MeasurementSettingsTest, RatioComparedInSinglePrecision) {
         const char* typed;
         EntryVerdict verdict;
     } cases[] = {
-        {"0.1", EntryVerdict::accepted},       {"1.9", EntryVerdict::accepted},
-        {"1", EntryVerdict::accepted},         {"1.90000001", EntryVerdict::accepted},
+        {"0.1", EntryVerdict::accepted},        {"1.9", EntryVerdict::accepted},
+        {"1", EntryVerdict::accepted},          {"1.90000001", EntryVerdict::accepted},
         {"0.0999999", EntryVerdict::ask_again}, {"1.9000001", EntryVerdict::ask_again},
-        {"-1", EntryVerdict::ask_again},       {"0", EntryVerdict::ask_again},
-        {"", EntryVerdict::ask_again},         {"1e39", EntryVerdict::overflow},
-        {"-1e39", EntryVerdict::overflow},     {"1e-50", EntryVerdict::ask_again},
+        {"-1", EntryVerdict::ask_again},        {"0", EntryVerdict::ask_again},
+        {"", EntryVerdict::ask_again},          {"1e39", EntryVerdict::overflow},
+        {"-1e39", EntryVerdict::overflow},      {"1e-50", EntryVerdict::ask_again},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(readSpeedRatio(entered(c.typed)).verdict, c.verdict) << c.typed;

@@ -9,8 +9,8 @@ namespace copyspeed {
 namespace {
 
 std::array<std::string, RESULT_LINE_COUNT> resultTexts(const CopyTally& tally,
-                                                        std::int16_t bits_per_word,
-                                                        std::int16_t keyer_speed, float ratio) {
+                                                       std::int16_t bits_per_word,
+                                                       std::int16_t keyer_speed, float ratio) {
     const MeasurementSettings settings{bits_per_word, keyer_speed, ratio,
                                        effectiveSpeed(keyer_speed, ratio)};
     const auto lines = resultLines(tally, settings, computeSpeedFigures(tally, settings));

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "terminal/key_decoder.hpp"
 #include "console/terminal.hpp"
+#include "terminal/key_decoder.hpp"
 
 namespace copyspeed::testing {
 

@@ -1,0 +1,54 @@
+#!/usr/bin/env python3
+"""Checks that every source folder includes only the folders below it.
+
+Each folder is one library; the build gives a target only the include roots of what it links,
+so a wrong include fails to compile there too. This check names the line.
+Usage: scripts/check-layers.py   (from anywhere; exits 1 and lists the lines that cross)
+"""
+
+import re
+import sys
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+
+# Each folder and the folders it may include, itself among them.
+ALLOWED = {
+    "numbers": {"numbers"},
+    "console": {"console", "numbers"},
+    "terminal": {"terminal", "console", "numbers"},
+    "copy": {"copy", "numbers"},
+    "speed": {"speed", "copy", "numbers"},
+    "flow": {"flow", "console", "copy", "speed", "numbers"},
+    "score": {"score", "copy", "speed", "numbers"},
+}
+# The program's entry alone chooses the real terminal.
+EXCEPTIONS = {("flow/main.cpp", "terminal")}
+
+INCLUDE = re.compile(r'\s*#\s*include\s+"([^"/]+)/')
+
+
+def crossings() -> list[str]:
+    found = []
+    for folder, allowed in ALLOWED.items():
+        for path in sorted((ROOT / folder).rglob("*.[ch]pp")):
+            name = path.relative_to(ROOT).as_posix()
+            for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
+                match = INCLUDE.match(line)
+                if not match:
+                    continue
+                target = match.group(1)
+                if target not in allowed and (name, target) not in EXCEPTIONS:
+                    found.append(f"{name}:{number}: includes {target}/, which {folder}/ may not")
+    return found
+
+
+def main() -> int:
+    found = crossings()
+    for line in found:
+        print(line)
+    return 1 if found else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The code's own gates: clang-format on every C++ file, clang-tidy with the repository's
+# configuration on every source of the libraries and programs (warnings are errors), and the
+# layer check of the #include lines.
+#
+# Usage: scripts/lint.sh [build-folder]   (a configured build with compile_commands.json;
+#        default build)
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath -m "${1:-$root/build}")
+cd "$root"
+
+for tool in clang-format clang-tidy; do
+    command -v "$tool" >/dev/null || {
+        echo "lint: $tool is missing (Debian: apt-get install clang-format clang-tidy)" >&2
+        exit 1
+    }
+done
+[ -f "$build/compile_commands.json" ] || {
+    echo "lint: no $build/compile_commands.json; configure the build first" >&2
+    exit 1
+}
+
+mapfile -t cpp < <(git ls-files '*.cpp' '*.hpp')
+echo "lint: clang-format on ${#cpp[@]} files"
+clang-format --dry-run -Werror "${cpp[@]}"
+
+mapfile -t sources < <(git ls-files -- '*.cpp' | grep -E '^(numbers|console|terminal|copy|speed|flow|score)/')
+echo "lint: clang-tidy on ${#sources[@]} sources"
+# The configuration's header filter covers the headers these sources include; xargs fails when
+# any run does.
+printf '%s\n' "${sources[@]}" |
+    xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet >"$build/clang-tidy.log" 2>&1 || {
+    grep -E 'error:|warning:' -A3 "$build/clang-tidy.log" >&2 || cat "$build/clang-tidy.log" >&2
+    echo "lint: clang-tidy found problems" >&2
+    exit 1
+}
+
+echo "lint: layers"
+python3 scripts/check-layers.py
+echo "lint: OK"
