@@ -160,9 +160,10 @@ void TextConsole::actOnBreak() {
     }
 }
 
-// What waitForInput delivers is all there is, so only the first pass looks at the input again.
+// Only the wait looks at the input: keys already taken are handled without a look at the
+// terminal each, and the terminal reads on while it delivers them, so that a break typed behind
+// them is seen when they run out, or before the next text item.
 Key TextConsole::blockingKeyRead() {
-    take(terminal_.pollInput());
     for (;;) {
         actOnBreak();
         if (!queue_.empty()) {

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <utility>
 
 #include "terminal/signals.hpp"
 
@@ -44,9 +45,9 @@ void KeyboardInput::takeSignals(Terminal::Input& input) {
     input.terminate = signal_flags.terminate != 0;
 }
 
-KeyboardInput::Read KeyboardInput::readOnce(std::span<std::uint8_t> buffer, Millis now,
-                                            Terminal::Input& input) {
-    const ssize_t count = read(fd_, buffer.data(), buffer.size());
+KeyboardInput::Read KeyboardInput::readBlock(Millis now, Terminal::Input& input) {
+    std::vector<std::uint8_t> bytes(READ_BLOCK_SIZE);
+    const ssize_t count = read(fd_, bytes.data(), bytes.size());
     if (count < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
         return Read::none;
     }
@@ -55,10 +56,27 @@ KeyboardInput::Read KeyboardInput::readOnce(std::span<std::uint8_t> buffer, Mill
         endInput(input);
         return Read::ended;
     }
-    for (const std::uint8_t byte : buffer.first(static_cast<std::size_t>(count))) {
-        decoder_.feed(byte, now, input.events);
-    }
+    bytes.resize(static_cast<std::size_t>(count));
+    held_bytes_ += bytes.size();
+    held_.push_back(Block{std::move(bytes), now});
     return Read::bytes;
+}
+
+void KeyboardInput::decodeHeld(Terminal::Input& input) {
+    while (!held_.empty() && input.events.empty()) {
+        const Block& block = held_.front();
+        for (const std::uint8_t byte : block.bytes) {
+            decoder_.feed(byte, block.arrived, input.events);
+        }
+        held_bytes_ -= block.bytes.size();
+        held_.pop_front();
+    }
+}
+
+void KeyboardInput::dropHeld() {
+    held_.clear();
+    held_bytes_ = 0;
+    decoder_ = KeyDecoder{};
 }
 
 void KeyboardInput::expire(Millis now, Terminal::Input& input) {
@@ -68,6 +86,10 @@ void KeyboardInput::expire(Millis now, Terminal::Input& input) {
 }
 
 void KeyboardInput::endInput(Terminal::Input& input) {
+    // The bytes still held come before the end.
+    while (holdsBytes()) {
+        decodeHeld(input);
+    }
     decoder_.finish(input.events);
     ended_ = true;
     input.ended = true;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
-#include <span>
 #include <string_view>
+#include <vector>
 
 #include "console/terminal.hpp"
 #include "terminal/key_decoder.hpp"
@@ -17,32 +19,55 @@ Millis monotonicMillis();
 // non-blocking. False when the descriptor has gone away (EPIPE, EIO, ...).
 bool writeAll(int fd, std::string_view data);
 
+// The bytes one read takes at most.
+inline constexpr std::size_t READ_BLOCK_SIZE = 4096;
+// Past this many bytes held, input is left to wait in the terminal: memory stays flat for a
+// paste of any size, while a Ctrl+C within this much of what waits is still seen at once.
+inline constexpr std::size_t HELD_INPUT_LIMIT = std::size_t{1} << 20;
+
 // Where keys come from in both modes: the signals the handlers recorded, and the bytes of one
-// descriptor, decoded. The modes differ only in when and how much they read.
+// descriptor. Bytes are read a block at a time and held as they came, with the time they came,
+// and decoded only as keys are asked for, so that a paste of any size costs its bytes and no
+// more.
 class KeyboardInput {
   public:
     explicit KeyboardInput(int fd) : fd_(fd) {}
 
     // A SIGINT as a break request; a SIGTERM or SIGHUP as the termination, which stays set so
-    // that every later call reports it too.
+    // that every later call reports it too. Reads only the handlers' flags.
     static void takeSignals(Terminal::Input& input);
 
     enum class Read : std::uint8_t { bytes, none, ended };
-    // One read of at most buffer.size() bytes, decoded as arriving at `now`. None when the read
+    // One read of at most READ_BLOCK_SIZE bytes, held as arriving at `now`. None when the read
     // was interrupted or found nothing; ended at the end of the input or on an error.
-    Read readOnce(std::span<std::uint8_t> buffer, Millis now, Terminal::Input& input);
+    Read readBlock(Millis now, Terminal::Input& input);
+    // The bytes of the block that the last readBlock held.
+    [[nodiscard]] const std::vector<std::uint8_t>& lastBlock() const { return held_.back().bytes; }
+    // Decodes held bytes, a block at a time, until something comes of them or none is left.
+    void decodeHeld(Terminal::Input& input);
+    // Forgets the bytes held and what the decoder has begun.
+    void dropHeld();
     // A lone Esc that has waited long enough by `now` becomes the Esc key.
     void expire(Millis now, Terminal::Input& input);
     // No key comes again: what the decoder holds is finished.
     void endInput(Terminal::Input& input);
 
     [[nodiscard]] int fd() const { return fd_; }
+    [[nodiscard]] bool holdsBytes() const { return !held_.empty(); }
+    [[nodiscard]] bool full() const { return held_bytes_ >= HELD_INPUT_LIMIT; }
     [[nodiscard]] bool ended() const { return ended_; }
     [[nodiscard]] std::optional<Millis> deadline() const { return decoder_.deadline(); }
 
   private:
+    struct Block {
+        std::vector<std::uint8_t> bytes;
+        Millis arrived = 0;
+    };
+
     int fd_;
     KeyDecoder decoder_;
+    std::deque<Block> held_;
+    std::size_t held_bytes_ = 0;
     bool ended_ = false;
 };
 

@@ -14,7 +14,7 @@ std::unique_ptr<Terminal> openStandardTerminal() {
         tcgetattr(STDIN_FILENO, &original) == 0) {
         return openTerminalMode(original);
     }
-    return openStreamMode();
+    return openStreamMode(STDIN_FILENO, STDOUT_FILENO);
 }
 
 }  // namespace copyspeed

@@ -1,11 +1,10 @@
 #include "terminal/stream_mode.hpp"
 
 #include <poll.h>
-#include <unistd.h>
 
 #include <array>
 #include <cerrno>
-#include <cstdint>
+#include <deque>
 #include <optional>
 
 #include "terminal/posix_io.hpp"
@@ -17,7 +16,10 @@ namespace {
 
 class StreamMode final : public Terminal {
   public:
-    StreamMode() : signals_(std::in_place, pipe_.writeFd(), false) {}
+    StreamMode(int input_fd, int output_fd)
+        : signals_(std::in_place, pipe_.writeFd(), false),
+          keyboard_(input_fd),
+          output_fd_(output_fd) {}
     StreamMode(const StreamMode&) = delete;
     StreamMode& operator=(const StreamMode&) = delete;
     ~StreamMode() override = default;
@@ -25,31 +27,26 @@ class StreamMode final : public Terminal {
     Input waitForInput(const Screen& /*screen*/) override {
         Input input = pollInput();
         while (input.events.empty() && !input.ended && !input.terminate) {
-            std::array<pollfd, 2> fds{{{STDIN_FILENO, POLLIN, 0}, {pipe_.readFd(), POLLIN, 0}}};
-            if (poll(fds.data(), fds.size(), -1) < 0) {
-                if (errno != EINTR) {
-                    keyboard_.endInput(input);
-                }
-            } else if (fds[1].revents != 0) {
-                // Signals first: the byte waiting beside them stays unread for now.
-            } else if (fds[0].revents != 0) {
-                // One byte, so that nothing past the key asked for is taken from the input. The
-                // next byte, not a timer, tells a lone Esc from an escape sequence.
-                std::array<std::uint8_t, 1> byte{};
-                keyboard_.readOnce(byte, 0, input);
-                continue;
+            if (!decoded_.empty()) {
+                deliver(input);
+            } else if (keyboard_.holdsBytes()) {
+                decodeHeld();
+            } else {
+                // The next byte, not a timer, tells a lone Esc from an escape sequence, so the
+                // bytes all count as arriving at once.
+                awaitBytes();
             }
-            pipe_.drain();
             KeyboardInput::takeSignals(input);
+            input.ended = nothingLeft();
         }
         return input;
     }
 
+    // Signals only: a key is taken from the input only when the program waits for one.
     Input pollInput() override {
         Input input;
-        input.ended = keyboard_.ended();
-        pipe_.drain();
         KeyboardInput::takeSignals(input);
+        input.ended = nothingLeft();
         return input;
     }
 
@@ -57,22 +54,67 @@ class StreamMode final : public Terminal {
         if (!finished_) {
             finished_ = true;
             // A reader that has gone away loses the text; the program ends all the same.
-            writeAll(STDOUT_FILENO, screenAsText(screen));
+            writeAll(output_fd_, screenAsText(screen));
             signals_.reset();
         }
     }
 
   private:
+    // Keys up to the first break request, or the break request once every key before it has
+    // gone: the keys that a Ctrl+C byte completes are taken before it.
+    void deliver(Input& input) {
+        while (!decoded_.empty()) {
+            const bool is_break = decoded_.front().kind == InputEvent::Kind::break_request;
+            if (is_break && !input.events.empty()) {
+                return;
+            }
+            input.events.push_back(decoded_.front());
+            decoded_.pop_front();
+            if (is_break) {
+                return;
+            }
+        }
+    }
+
+    void decodeHeld() {
+        Input decoded;
+        keyboard_.decodeHeld(decoded);
+        decoded_.insert(decoded_.end(), decoded.events.begin(), decoded.events.end());
+    }
+
+    // Sleeps until bytes or a signal come. Signals first: bytes waiting beside them stay unread
+    // for now.
+    void awaitBytes() {
+        Input read;
+        std::array<pollfd, 2> fds{{{keyboard_.fd(), POLLIN, 0}, {pipe_.readFd(), POLLIN, 0}}};
+        if (poll(fds.data(), fds.size(), -1) < 0) {
+            if (errno != EINTR) {
+                keyboard_.endInput(read);
+            }
+        } else if (fds[1].revents != 0) {
+            pipe_.drain();
+        } else if (fds[0].revents != 0) {
+            keyboard_.readBlock(0, read);
+        }
+        decoded_.insert(decoded_.end(), read.events.begin(), read.events.end());
+    }
+
+    [[nodiscard]] bool nothingLeft() const {
+        return keyboard_.ended() && decoded_.empty() && !keyboard_.holdsBytes();
+    }
+
     SelfPipe pipe_;
     std::optional<SignalHandlers> signals_;
-    KeyboardInput keyboard_{STDIN_FILENO};
+    KeyboardInput keyboard_;
+    std::deque<InputEvent> decoded_;  // decoded, not yet delivered
+    int output_fd_;
     bool finished_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<Terminal> openStreamMode() {
-    return std::make_unique<StreamMode>();
+std::unique_ptr<Terminal> openStreamMode(int input_fd, int output_fd) {
+    return std::make_unique<StreamMode>(input_fd, output_fd);
 }
 
 }  // namespace copyspeed

@@ -4,6 +4,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "terminal/escape_sequences.hpp"
 #include "terminal/posix_io.hpp"
@@ -20,6 +22,9 @@
 
 namespace copyspeed {
 namespace {
+
+// The byte a Ctrl+C sends in raw mode.
+constexpr std::uint8_t CTRL_C = 0x03;
 
 // The terminal's line discipline in raw mode while this lives.
 class RawMode {
@@ -140,8 +145,17 @@ class TerminalMode final : public Terminal {
 
     Input waitForInput(const Screen& screen) override {
         Input input;
-        // What is already waiting goes back unshown: a burst of keys costs one frame.
-        if (!collect(input)) {
+        if (finished_ || gone()) {
+            input.ended = true;
+            return input;
+        }
+        // Keys already read go back unshown: a burst or a paste costs one frame.
+        KeyboardInput::takeSignals(input);
+        if (keyboard_.holdsBytes()) {
+            readWaiting(input);
+            decode(input);
+        }
+        if (worthReturning(input)) {
             return input;
         }
         if (!show(screen)) {
@@ -149,12 +163,22 @@ class TerminalMode final : public Terminal {
             return input;
         }
         for (;;) {
+            // One wait for a key, a signal or the lone Esc's timer.
             std::array<pollfd, 2> fds{{{STDIN_FILENO, POLLIN, 0}, {pipe_.readFd(), POLLIN, 0}}};
-            if (poll(fds.data(), fds.size(), pollTimeout()) < 0 && errno != EINTR) {
+            const int ready = poll(fds.data(), fds.size(), pollTimeout());
+            if (ready < 0 && errno != EINTR) {
                 keyboard_.endInput(input);
                 return input;
             }
-            if (!collect(input)) {
+            if (ready > 0 && fds[1].revents != 0) {
+                pipe_.drain();
+            }
+            KeyboardInput::takeSignals(input);
+            if (ready > 0 && fds[0].revents != 0) {
+                readBlock(input);
+            }
+            decode(input);
+            if (worthReturning(input)) {
                 return input;
             }
             if (signal_flags.resize != 0 && !show(screen)) {
@@ -164,9 +188,16 @@ class TerminalMode final : public Terminal {
         }
     }
 
+    // Reads what waits, so that a Ctrl+C is seen at once, but decodes nothing: keys are decoded
+    // only when the program waits for one.
     Input pollInput() override {
         Input input;
-        collect(input);
+        if (finished_ || gone()) {
+            input.ended = true;
+            return input;
+        }
+        KeyboardInput::takeSignals(input);
+        readWaiting(input);
         return input;
     }
 
@@ -181,39 +212,43 @@ class TerminalMode final : public Terminal {
     }
 
   private:
-    // Signals, waiting bytes and an expired lone Esc into `input`. False when `input` is worth
-    // returning: it holds events, or the input ended, or the program is to terminate.
-    bool collect(Input& input) {
-        if (finished_ || gone()) {
-            input.ended = true;
-            return false;
-        }
-        pipe_.drain();
-        KeyboardInput::takeSignals(input);
-        readAvailable(input);
-        keyboard_.expire(monotonicMillis(), input);
-        return input.events.empty() && !input.ended && !input.terminate;
+    [[nodiscard]] static bool worthReturning(const Input& input) {
+        return !input.events.empty() || input.ended || input.terminate;
     }
 
-    void readAvailable(Input& input) {
-        std::array<std::uint8_t, 4096> bytes{};
-        for (;;) {
+    // Every block that waits, without blocking, up to the limit of what is held.
+    void readWaiting(Input& input) {
+        while (!keyboard_.full()) {
             pollfd readable{STDIN_FILENO, POLLIN, 0};
             const int ready = poll(&readable, 1, 0);
-            if (ready == 0) {
+            if (ready == 0 || (ready < 0 && errno == EINTR)) {
                 return;
             }
-            if (ready < 0 && errno == EINTR) {
-                continue;
-            }
-            if (ready < 0 || (readable.revents & POLLNVAL) != 0) {
-                keyboard_.endInput(input);
+            if (ready < 0 || readBlock(input) == KeyboardInput::Read::ended) {
                 return;
             }
-            // Interrupted or empty reads go round again: poll() then tells whether more waits.
-            if (keyboard_.readOnce(bytes, monotonicMillis(), input) == KeyboardInput::Read::ended) {
-                return;
+        }
+    }
+
+    // A Ctrl+C in the new bytes is the break request at once: whatever waits before it is
+    // dropped when the request is acted on, so it is dropped here already.
+    KeyboardInput::Read readBlock(Input& input) {
+        const KeyboardInput::Read read = keyboard_.readBlock(monotonicMillis(), input);
+        if (read == KeyboardInput::Read::bytes) {
+            const std::vector<std::uint8_t>& bytes = keyboard_.lastBlock();
+            if (std::find(bytes.begin(), bytes.end(), CTRL_C) != bytes.end()) {
+                keyboard_.dropHeld();
+                input.events.push_back(InputEvent{InputEvent::Kind::break_request, Key{}});
             }
+        }
+        return read;
+    }
+
+    // Held bytes into keys; once none is held, a lone Esc whose time is up is the Esc key.
+    void decode(Input& input) {
+        keyboard_.decodeHeld(input);
+        if (!keyboard_.holdsBytes()) {
+            keyboard_.expire(monotonicMillis(), input);
         }
     }
 
@@ -260,6 +295,9 @@ class TerminalMode final : public Terminal {
         } else if (!notice_shown_) {
             appendTooSmallNotice(size_, pending_);
             notice_shown_ = true;
+        }
+        if (pending_.empty()) {
+            return true;
         }
         const bool written = writeAll(STDOUT_FILENO, pending_);
         pending_.clear();

@@ -1,5 +1,7 @@
 #include "tests/support/scripted_terminal.hpp"
 
+#include <utility>
+
 #include "console/screen.hpp"
 
 namespace copyspeed::testing {
@@ -35,8 +37,13 @@ ScriptedTerminal& ScriptedTerminal::breakDuringOutput() {
 }
 
 Terminal::Input ScriptedTerminal::waitForInput(const Screen& screen) {
-    frames_.push_back(screen);
     Input input;
+    // Input that is there already goes back before anything is shown.
+    if (std::exchange(break_on_poll_, false)) {
+        input.events.push_back(InputEvent{InputEvent::Kind::break_request, {}});
+        return input;
+    }
+    frames_.push_back(screen);
     if (bursts_.empty()) {
         input.ended = true;
         return input;

@@ -1,0 +1,205 @@
+#!/usr/bin/env python3
+"""Input and output figures of copyspeed: system calls and bytes per typed key, key echo against
+`cat` (interleaved), a large paste into the terminal, stream mode on a large input, and idle
+waits. Prints figures; asserts nothing.
+
+Usage: bench/io_bench.py [path/to/copyspeed]   (default build/copyspeed; build it Release)
+Needs strace for the system-call count (that figure is skipped without it).
+"""
+
+import fcntl
+import os
+import re
+import select
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import threading
+import time
+
+PROGRAM = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/copyspeed")
+CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
+ROAD_TO_BITS_ENTRY = b"x"
+
+
+class Pty:
+    """A program on a pseudo-terminal of 80 x 25."""
+
+    def __init__(self, argv: list[str]) -> None:
+        self.master, slave = os.openpty()
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        self.process = subprocess.Popen(argv, stdin=slave, stdout=slave, stderr=slave,
+                                        start_new_session=True,
+                                        env={"TERM": "xterm-256color", "PATH": os.environ["PATH"]})
+        os.close(slave)
+        self.received = 0
+
+    def write(self, data: bytes) -> None:
+        os.write(self.master, data)
+
+    def drain(self, quiet: float = 0.3) -> bytes:
+        """Everything written until nothing comes for `quiet` seconds."""
+        data = b""
+        while select.select([self.master], [], [], quiet)[0]:
+            try:
+                chunk = os.read(self.master, 1 << 16)
+            except OSError:
+                break
+            if not chunk:
+                break
+            data += chunk
+        self.received += len(data)
+        return data
+
+    def echo_time(self, key: bytes) -> float:
+        """Seconds from writing `key` to the first byte of the answer."""
+        start = time.perf_counter()
+        self.write(key)
+        select.select([self.master], [], [], 5)
+        elapsed = time.perf_counter() - start
+        self.drain(0.005)
+        return elapsed
+
+    def status_value(self, name: str) -> int:
+        with open(f"/proc/{self.process.pid}/status") as status:
+            for line in status:
+                if line.startswith(name + ":"):
+                    return int(line.split()[1])
+        return -1
+
+    def cpu_ticks(self) -> int:
+        with open(f"/proc/{self.process.pid}/stat") as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+        return int(fields[11]) + int(fields[12])
+
+    def close(self) -> None:
+        self.process.kill()
+        self.process.wait()
+        os.close(self.master)
+
+
+def typed_keys(count: int) -> tuple[float, float]:
+    """System calls and output bytes per key for `count` keys typed one at a time into an entry,
+    less the same run without them."""
+    def run(keys: int) -> tuple[int, int]:
+        with tempfile.TemporaryDirectory() as folder:
+            trace = os.path.join(folder, "trace")
+            pty = Pty(["strace", "-f", "-qq", "-o", trace, PROGRAM])
+            pty.drain()
+            pty.write(ROAD_TO_BITS_ENTRY)
+            pty.drain()
+            before = pty.received
+            for i in range(keys):
+                pty.write(b"e" if i % 250 != 249 else b"\x1b")  # Esc keeps the entry short
+                pty.drain(0.02)
+            sent = pty.received - before
+            pty.write(b"\x03")
+            pty.drain()
+            pty.process.wait(10)
+            os.close(pty.master)
+            with open(trace) as lines:
+                calls = sum(1 for line in lines if re.match(r"\d+\s+\w+\(", line))
+            return calls, sent
+    base_calls, _ = run(0)
+    calls, sent = run(count)
+    return (calls - base_calls) / count, sent / count
+
+
+def interleaved_echo(samples: int) -> tuple[float, float]:
+    app = Pty([PROGRAM])
+    app.drain()
+    app.write(ROAD_TO_BITS_ENTRY)
+    app.drain()
+    cat = Pty(["sh", "-c", "stty raw -echo; exec cat"])
+    time.sleep(0.3)
+    cat.drain(0.1)
+    app_times, cat_times = [], []
+    for i in range(samples):
+        key = b"a" if i % 200 != 199 else b"\x1b"
+        app_times.append(app.echo_time(key))
+        cat_times.append(cat.echo_time(b"a"))
+    app.close()
+    cat.close()
+    app_times.sort()
+    cat_times.sort()
+    return app_times[samples // 2] * 1e6, cat_times[samples // 2] * 1e6
+
+
+def paste(size: int) -> tuple[float, int]:
+    """Seconds until a paste of `size` bytes of copy lines has been taken and the screen has
+    settled, and the program's peak resident memory in KiB."""
+    app = Pty([PROGRAM])
+    app.drain()
+    app.write(b"x\r\r20\r1\r")
+    app.drain()
+    line = b"paris " * 13 + b"\r"
+    data = line * (size // len(line))
+    start = time.perf_counter()
+    writer = threading.Thread(target=lambda: [app.write(data[i:i + 4096])
+                                              for i in range(0, len(data), 4096)])
+    writer.start()
+    while writer.is_alive():
+        app.drain(0.05)
+    writer.join()
+    # Done when the program has used no processor time for a while and written nothing more.
+    last_change, ticks = time.perf_counter(), app.cpu_ticks()
+    while time.perf_counter() - last_change < 0.5:
+        if app.drain(0.05) or app.cpu_ticks() != ticks:
+            last_change, ticks = time.perf_counter(), app.cpu_ticks()
+    elapsed = last_change - start
+    peak = app.status_value("VmHWM")
+    app.close()
+    return elapsed, peak
+
+
+def stream(size: int) -> tuple[float, int]:
+    """Seconds and peak resident memory (KiB) for `size` bytes of copy lines in stream mode."""
+    line = b"paris " * 13 + b"\r"
+    data = b"x\r\r20\r1\r" + line * (size // len(line))
+    with tempfile.NamedTemporaryFile() as keys:
+        keys.write(data)
+        keys.flush()
+        keys.seek(0)
+        start = time.perf_counter()
+        done = subprocess.run(["/usr/bin/time", "-f", "%M", PROGRAM], stdin=keys,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, check=True)
+        elapsed = time.perf_counter() - start
+    return elapsed, int(done.stderr.split()[-1])
+
+
+def idle(keys: bytes, seconds: float) -> tuple[float, int]:
+    app = Pty([PROGRAM])
+    app.drain()
+    app.write(keys)
+    app.drain()
+    ticks, wakeups = app.cpu_ticks(), app.status_value("voluntary_ctxt_switches")
+    time.sleep(seconds)
+    cpu = (app.cpu_ticks() - ticks) * 1000 / CLOCK_TICKS
+    woken = app.status_value("voluntary_ctxt_switches") - wakeups
+    app.close()
+    return cpu, woken
+
+
+def main() -> None:
+    print(f"program: {PROGRAM}")
+    if shutil.which("strace"):
+        calls, sent = typed_keys(500)
+        print(f"typed keys, one at a time into an entry: {calls:.2f} system calls and "
+              f"{sent:.2f} bytes of output per key")
+    app_echo, cat_echo = interleaved_echo(400)
+    print(f"key echo, median of 400 interleaved: copyspeed {app_echo:.0f} us, "
+          f"cat {cat_echo:.0f} us, ratio {app_echo / cat_echo:.2f}")
+    elapsed, peak = paste(5 * 1000 * 1000)
+    print(f"5 MB paste into the copy entry: {elapsed:.2f} s, peak memory {peak / 1024:.1f} MiB")
+    elapsed, peak = stream(10 * 1000 * 1000)
+    print(f"10 MB of copy lines in stream mode: {elapsed:.2f} s, peak memory {peak / 1024:.1f} MiB")
+    for name, keys in (("title screen", b""), ("bits-per-word entry", ROAD_TO_BITS_ENTRY)):
+        cpu, woken = idle(keys, 5)
+        print(f"{name}, 5 s of waiting: {cpu:.0f} ms CPU, {woken} wake-ups")
+
+
+if __name__ == "__main__":
+    main()
