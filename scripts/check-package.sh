@@ -73,7 +73,7 @@ $(cat "$work/groff.err")"
 cd "$repo"
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 quietly "configure $build" cmake -S "$repo" -B "$build" \
-    -DCMAKE_BUILD_TYPE=Release -DCOPYSPEED_TESTS=OFF -DCOPYSPEED_FUZZ=OFF \
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCOPYSPEED_FUZZ=OFF \
     -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
     -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
 quietly "build" cmake --build "$build" -j "$(nproc)"
