@@ -15,6 +15,10 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "at the keyer's actual speed and the words per minute it represents.\n"
     "\n"
     "It is an interactive program for an 80 x 25 text console.")
+# Everything the install rules install, and the lintian overrides, which only the package has.
+set(CPACK_INSTALL_CMAKE_PROJECTS
+    "${PROJECT_BINARY_DIR};${PROJECT_NAME};ALL;/"
+    "${PROJECT_BINARY_DIR};${PROJECT_NAME};lintian;/")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE

@@ -75,5 +75,15 @@ add_custom_command(
   DEPENDS "${copyspeed_package_dir}/changelog.Debian"
   COMMENT "Compressing the changelog"
   VERBATIM)
+# Debian compresses every file over 4 kB in the doc folder; the README is one.
+set(COPYSPEED_README_GZ "${copyspeed_package_dir}/README.md.gz")
+add_custom_command(
+  OUTPUT "${COPYSPEED_README_GZ}"
+  COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_SOURCE_DIR}/README.md"
+          "${copyspeed_package_dir}/README.md"
+  COMMAND "${COPYSPEED_GZIP}" -9nf "${copyspeed_package_dir}/README.md"
+  DEPENDS "${PROJECT_SOURCE_DIR}/README.md"
+  COMMENT "Compressing the README"
+  VERBATIM)
 add_custom_target(copyspeed_package_files ALL
-  DEPENDS "${COPYSPEED_MAN_PAGE_GZ}" "${COPYSPEED_CHANGELOG_GZ}")
+  DEPENDS "${COPYSPEED_MAN_PAGE_GZ}" "${COPYSPEED_CHANGELOG_GZ}" "${COPYSPEED_README_GZ}")

@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a Release build of its own, checks the manual page and the
-# package (contents, lintian), installs it, runs the installed program once and purges it again.
+# package (contents, a stripped program, lintian), installs it with dpkg into a scratch root that
+# has a dpkg database of its own, runs the installed program once and purges it again. The
+# package is never installed on the machine itself, so the check needs no system-wide install,
+# and runs in different build folders cannot collide; runs in one build folder wait for each
+# other.
 #
-# Usage (as root): scripts/check-package.sh [build-folder]
+# Usage: scripts/check-package.sh [build-folder]
 # The build folder defaults to build-package in the repository; the package is left there.
-# Missing tools are installed with apt-get. Quiet on success apart from a short summary.
+# Missing tools are installed with apt-get, which needs root; with the tools at hand any user can
+# run it. Quiet on success apart from a short summary.
 set -euo pipefail
 
 readonly PACKAGE=copyspeed
@@ -13,24 +18,17 @@ readonly TITLE_LINE="COPYSPEED  -  measures the speed of Morse code copy"
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$(realpath -m "${1:-$repo/build-package}")
 work=$(mktemp -d)
-installed_here=0
+trap 'rm -rf "$work"' EXIT
+# The scratch root the package is installed into, with its own dpkg database under it.
+scratch=$work/root
+scratch_db=$scratch/var/lib/dpkg
 
 script=check-package
 # shellcheck source=scripts/common.sh
 source "$repo/scripts/common.sh"
 
-cleanup() {
-    if [ "$installed_here" = 1 ] && ! dpkg --purge "$PACKAGE" >/dev/null 2>&1; then
-        echo "check-package: could not purge $PACKAGE; run: dpkg --purge $PACKAGE" >&2
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-[ "$(id -u)" = 0 ] || fail "run as root: the package is installed with dpkg -i and purged again"
-if dpkg-query -W -f='${Status}' "$PACKAGE" 2>/dev/null | grep -q ' installed$'; then
-    fail "$PACKAGE is already installed on this machine; remove it first: dpkg --purge $PACKAGE"
-fi
+is_root=0
+[ "$(id -u)" = 0 ] && is_root=1
 
 # Command, then the Debian package that provides it.
 readonly TOOLS=(
@@ -40,6 +38,8 @@ readonly TOOLS=(
     gzip:gzip
     dpkg-buildflags:dpkg-dev
     dpkg-shlibdeps:dpkg-dev
+    readelf:binutils
+    flock:util-linux
     lintian:lintian
     man:man-db
     groff:groff-base
@@ -51,6 +51,8 @@ done
 installed_tools=""
 if [ ${#missing[@]} -gt 0 ]; then
     mapfile -t missing < <(printf '%s\n' "${missing[@]}" | sort -u)
+    [ "$is_root" = 1 ] ||
+        fail "missing tools; run as root to install them, or: sudo apt-get install ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
     quietly "apt-get update" apt-get -qq update
     quietly "apt-get install ${missing[*]}" \
@@ -71,9 +73,16 @@ $(cat "$work/groff.err")"
 # Debian's build flags add the hardening lintian looks for; run from the repository so that
 # -ffile-prefix-map strips its path.
 cd "$repo"
+# A second run in the same build folder waits here rather than building over this one.
+mkdir -p "$build"
+exec 9>"$build/.check-package.lock"
+if ! flock -n 9; then
+    echo "check-package: waiting for the other check that uses $build"
+    flock 9
+fi
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 quietly "configure $build" cmake -S "$repo" -B "$build" \
-    -DCMAKE_BUILD_TYPE=Release -DCOPYSPEED_TESTS=OFF -DCOPYSPEED_FUZZ=OFF \
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCOPYSPEED_FUZZ=OFF \
     -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
     -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
 quietly "build" cmake --build "$build" -j "$(nproc)"
@@ -101,7 +110,8 @@ deb="$build/$deb_name"
 
 dpkg-deb -c "$deb" >"$work/contents"
 for path in ./usr/bin/copyspeed ./usr/share/man/man1/copyspeed.1.gz \
-    ./usr/share/doc/copyspeed/copyright ./usr/share/doc/copyspeed/changelog.Debian.gz; do
+    ./usr/share/doc/copyspeed/copyright ./usr/share/doc/copyspeed/changelog.Debian.gz \
+    ./usr/share/doc/copyspeed/README.md.gz ./usr/share/lintian/overrides/copyspeed; do
     awk -v p="$path" '$6 == p { found = 1 } END { exit !found }' "$work/contents" ||
         fail "$deb_name lacks $path"
 done
@@ -109,52 +119,85 @@ not_root=$(awk '$2 != "root/root"' "$work/contents")
 [ -z "$not_root" ] || fail "files in $deb_name not owned by root:
 $not_root"
 
-# The page exactly as shipped, compressed.
-dpkg-deb -x "$deb" "$work/root"
-man --warnings -E UTF-8 -l "$work/root/usr/share/man/man1/copyspeed.1.gz" \
-    >/dev/null 2>"$work/man.err" || fail "man could not format the packaged page"
-[ ! -s "$work/man.err" ] || fail "man warns about the packaged page: $(cat "$work/man.err")"
-
 # lintian warns when run as root, so it runs as nobody on a copy nobody can read.
 chmod 755 "$work"
 cp "$deb" "$work/$deb_name"
 chmod 644 "$work/$deb_name"
 lintian_status=0
-if command -v runuser >/dev/null; then
+if [ "$is_root" = 1 ] && command -v runuser >/dev/null; then
     # From inside the copy's folder: nobody may not be able to enter the one this runs in.
     (cd "$work" && runuser -u nobody -- env HOME="$work" lintian "$work/$deb_name") \
         >"$work/lintian.out" 2>&1 || lintian_status=$?
 else
     lintian "$work/$deb_name" >"$work/lintian.out" 2>&1 || lintian_status=$?
 fi
-if [ "$lintian_status" != 0 ] || grep -q '^E: ' "$work/lintian.out"; then
+# Warnings fail too: the one Debian policy asks of a first upload is overridden in the package.
+if [ "$lintian_status" != 0 ] || grep -qE '^[EW]: ' "$work/lintian.out"; then
     cat "$work/lintian.out" >&2
-    fail "lintian reports errors in $deb_name (exit status $lintian_status)"
+    fail "lintian reports errors or warnings in $deb_name (exit status $lintian_status)"
 fi
 
-installed_here=1
-quietly "dpkg -i $deb_name" dpkg -i "$deb"
-[ -x /usr/bin/copyspeed ] || fail "dpkg -i left no /usr/bin/copyspeed"
+# The scratch database knows the packages this one depends on as the machine has them, so dpkg
+# checks the Depends against the machine's versions; their files are the machine's, none is in
+# the scratch root.
+mkdir -p "$scratch_db/info" "$scratch_db/updates"
+: >"$scratch_db/status"
+: >"$scratch_db/available"
+mapfile -t depended < <(dpkg-deb -f "$deb" Depends | sed 's/([^)]*)//g; s/[,|]/\n/g' |
+    sed 's/[[:space:]]//g; s/:any$//' | grep . | sort -u)
+for name in "${depended[@]}"; do
+    while read -r state instance; do
+        [ "$state" = installed ] || continue
+        dpkg-query -s "$instance" >>"$scratch_db/status"
+        echo >>"$scratch_db/status"
+        : >"$scratch_db/info/$instance.list"
+    done < <(dpkg-query -W -f='${db:Status-Status} ${binary:Package}\n' "$name" 2>/dev/null || true)
+done
+
+# dpkg wants root only to give the files to root; the package has no maintainer scripts that
+# would need a chroot.
+scratch_dpkg=(dpkg --root="$scratch" --log="$work/dpkg.log")
+[ "$is_root" = 1 ] || scratch_dpkg+=(--force-not-root)
+quietly "dpkg -i $deb_name into the scratch root" "${scratch_dpkg[@]}" -i "$deb"
+status=$(dpkg-query --root="$scratch" -W -f='${db:Status-Status} ${Version}' "$PACKAGE")
+[ "$status" = "installed $upstream_version-$release" ] ||
+    fail "dpkg -i left $PACKAGE in the scratch root as '$status'"
+program=$scratch/usr/bin/copyspeed
+[ -x "$program" ] || fail "dpkg -i left no usr/bin/copyspeed in the scratch root"
+
+# CPack strips the program; a symbol table or debug sections left in it mean it did not.
+readelf -S --wide "$program" >"$work/sections"
+unstripped=$(grep -oE '\.(symtab|debug_[a-z_]+)' "$work/sections" | sort -u | tr '\n' ' ' || true)
+[ -z "$unstripped" ] || fail "the packaged program is not stripped: it has $unstripped"
+program_bytes=$(stat -c %s "$program")
+
+# The page exactly as installed, compressed.
+man --warnings -E UTF-8 -l "$scratch/usr/share/man/man1/copyspeed.1.gz" \
+    >/dev/null 2>"$work/man.err" || fail "man could not format the installed page"
+[ ! -s "$work/man.err" ] || fail "man warns about the installed page: $(cat "$work/man.err")"
+
 run_status=0
-title=$(printf '\x03' | /usr/bin/copyspeed) || run_status=$?
-[ "$run_status" = 0 ] || fail "printf '\\x03' | /usr/bin/copyspeed exited with $run_status"
+title=$(printf '\x03' | "$program") || run_status=$?
+[ "$run_status" = 0 ] || fail "printf '\\x03' | usr/bin/copyspeed exited with $run_status"
 grep -qF "$TITLE_LINE" <<<"$title" || fail "the installed copyspeed printed no title screen:
 $title"
 grep -qF "Version $upstream_version of " <<<"$title" ||
     fail "the title screen does not show Version $upstream_version"
-quietly "dpkg --purge $PACKAGE" dpkg --purge "$PACKAGE"
-installed_here=0
-[ ! -e /usr/bin/copyspeed ] || fail "dpkg --purge left /usr/bin/copyspeed behind"
+
+quietly "dpkg --purge $PACKAGE from the scratch root" "${scratch_dpkg[@]}" --purge "$PACKAGE"
+left=$(find "$scratch" -path "$scratch/var" -prune -o ! -type d -print)
+[ -z "$left" ] || fail "dpkg --purge left files in the scratch root: $left"
 
 echo "check-package: OK  $deb"
 [ -z "$installed_tools" ] || echo "  tools installed: $installed_tools"
 echo "  Depends: $(dpkg-deb -f "$deb" Depends)"
 echo "  manual page: no warnings from man or groff"
 if [ -s "$work/lintian.out" ]; then
-    echo "  lintian: no errors; it reports:"
+    echo "  lintian: no errors or warnings; it reports:"
     sed "s|$work/||; s/^/    /" "$work/lintian.out"
 else
     echo "  lintian: clean"
 fi
-echo "  dpkg -i, then '/usr/bin/copyspeed' showed the title (Version $upstream_version)" \
-    "and exited 0; purged again"
+echo "  usr/bin/copyspeed stripped: $program_bytes bytes"
+echo "  dpkg -i into a scratch root with its own database, then its usr/bin/copyspeed showed" \
+    "the title (Version $upstream_version) and exited 0; purged again"

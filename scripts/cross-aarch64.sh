@@ -55,7 +55,7 @@ fi
 
 # The emulator lets gtest_discover_tests list the tests at build time and ctest run them.
 quietly "configuring" cmake -S "$repo" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCOPYSPEED_TESTS=ON -DCMAKE_CROSSCOMPILING_EMULATOR="qemu-aarch64;-L;$SYSROOT" \
+    -DBUILD_TESTING=ON -DCMAKE_CROSSCOMPILING_EMULATOR="qemu-aarch64;-L;$SYSROOT" \
     -DGTest_DIR="$gtest_prefix/lib/cmake/GTest"
 quietly "building" cmake --build "$build" -j "$jobs"
 

@@ -4,6 +4,8 @@
 # the inputs that did are kept in build-fuzz/fuzz-findings/<target>/.
 #
 # Usage: scripts/run-fuzzers.sh [SECONDS]   (seconds per target: FUZZ_SECONDS, or 60)
+# Needs clang++ and clang's libFuzzer and sanitizer runtimes; missing ones are installed with
+# apt-get when run as root, and named otherwise.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,12 +19,45 @@ if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
     exit 2
 fi
 
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCOPYSPEED_FUZZ=ON -DCOPYSPEED_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target "${targets[@]}" >/dev/null
-
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+script=run-fuzzers
+# shellcheck source=scripts/common.sh
+source "$root/scripts/common.sh"
+
+install_packages() {
+    [ "$(id -u)" = 0 ] || fail "missing $*; run as root to install it, or: sudo apt-get install $*"
+    echo "run-fuzzers: installing $*"
+    export DEBIAN_FRONTEND=noninteractive
+    quietly "apt-get update" apt-get -qq update
+    quietly "apt-get install $*" apt-get -qq install -y --no-install-recommends "$@"
+}
+
+# Command, then the Debian package that provides it.
+readonly TOOLS=(cmake:cmake make:make clang++:clang)
+missing=()
+for tool in "${TOOLS[@]}"; do
+    command -v "${tool%%:*}" >/dev/null || missing+=("${tool#*:}")
+done
+[ ${#missing[@]} -eq 0 ] || install_packages "${missing[@]}"
+
+# Debian's clang only recommends the runtimes (libclang-rt-N-dev, N its major version), so a
+# program linked as the fuzz targets are tells whether they are there.
+links_a_fuzzer() {
+    echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char *, unsigned long) { return 0; }' \
+        >"$work/probe.cpp"
+    clang++ -fsanitize=fuzzer,address,undefined "$work/probe.cpp" -o "$work/probe" \
+        >"$work/probe.log" 2>&1
+}
+if ! links_a_fuzzer; then
+    install_packages "libclang-rt-$(clang++ -dumpversion | cut -d. -f1)-dev"
+    links_a_fuzzer || fail "clang++ cannot link a libFuzzer program: $(cat "$work/probe.log")"
+fi
+
+quietly "configure $build" env CC=clang CXX=clang++ cmake -S "$root" -B "$build" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOPYSPEED_FUZZ=ON -DBUILD_TESTING=OFF
+quietly "build" cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
 failed=0
 summary=()
