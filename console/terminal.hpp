@@ -27,9 +27,11 @@ class Terminal {
     // The program wants a key: show `screen`, then sleep until input, a signal or a timer and
     // return what came (possibly nothing, after a wake-up that brought no key).
     virtual Input waitForInput(const Screen& screen) = 0;
-    // What has come in already, without waiting and without showing anything.
-    virtual Input pollInput() = 0;
-    // The program ends: show `screen` as it is and hand the terminal back.
+    // What has come in already, without waiting. `screen` is what the console holds now: a
+    // terminal that must hand itself back for a while (a stop) shows it first.
+    virtual Input pollInput(const Screen& screen) = 0;
+    // The program ends: show `screen` as it is and hand the terminal back. A terminal asked to
+    // end by a signal then ends the process by that signal.
     virtual void finish(const Screen& screen) = 0;
 };
 

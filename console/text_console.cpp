@@ -104,7 +104,7 @@ bool TextConsole::keyWaiting() {
     if (queue_.empty() && !break_requested_ && !input_ended_) {
         take(terminal_.waitForInput(screen_));
     } else {
-        take(terminal_.pollInput());
+        take(terminal_.pollInput(screen_));
     }
     if (queue_.empty() && input_ended_ && !break_requested_) {
         endProgram();
@@ -127,7 +127,7 @@ std::string TextConsole::readKey() {
 }
 
 void TextConsole::checkBreak() {
-    take(terminal_.pollInput());
+    take(terminal_.pollInput(screen_));
     actOnBreak();
 }
 

@@ -89,7 +89,7 @@ class EditorTerminal final : public Terminal {
         input.events.push_back(*last_);
         return input;
     }
-    Input pollInput() override { return {}; }
+    Input pollInput(const Screen& /*screen*/) override { return {}; }
     void finish(const Screen& /*screen*/) override {}
 
   private:

@@ -12,6 +12,11 @@ inline constexpr std::uint8_t UNKNOWN_CHARACTER_CODE = 254;
 // as their graphic forms, never a control character.
 std::string_view glyphUtf8(std::uint8_t code);
 
+// Codes 0x20, 0x00 and 0xFF all show as a blank.
+constexpr bool isShownAsBlank(std::uint8_t code) {
+    return code == ' ' || code == 0x00 || code == 0xFF;
+}
+
 // The code of a typed character (a Unicode code point): 0x20-0x7E and 0x80-0xFF by their glyphs;
 // every other character, the graphic forms of the control codes included, gives 254.
 std::uint8_t codeForTypedCharacter(char32_t code_point);

@@ -18,23 +18,25 @@ Millis monotonicMillis() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-bool writeAll(int fd, std::string_view data) {
+Written writeAll(int fd, std::string_view data) {
     while (!data.empty()) {
         const ssize_t written = write(fd, data.data(), data.size());
         if (written > 0) {
             data.remove_prefix(static_cast<std::size_t>(written));
         } else if (written < 0 && errno == EINTR) {
-            continue;
+            if (signal_flags.stop != 0) {
+                return Written::stopped;
+            }
         } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             pollfd writable{fd, POLLOUT, 0};
             if (poll(&writable, 1, -1) < 0 && errno != EINTR) {
-                return false;
+                return Written::gone;
             }
         } else {
-            return false;
+            return Written::gone;
         }
     }
-    return true;
+    return Written::all;
 }
 
 void KeyboardInput::takeSignals(Terminal::Input& input) {
@@ -42,7 +44,7 @@ void KeyboardInput::takeSignals(Terminal::Input& input) {
         signal_flags.interrupt = 0;
         input.events.push_back(InputEvent{InputEvent::Kind::break_request, Key{}});
     }
-    input.terminate = signal_flags.terminate != 0;
+    input.terminate = signal_flags.terminate != 0 || signal_flags.fatal != 0;
 }
 
 KeyboardInput::Read KeyboardInput::readBlock(Millis now, Terminal::Input& input) {

@@ -15,9 +15,11 @@ namespace copyspeed {
 // Milliseconds of the monotonic clock: the lone Esc's timer.
 Millis monotonicMillis();
 
+enum class Written : std::uint8_t { all, gone, stopped };
 // Writes all of `data`, through EINTR, partial writes and a descriptor someone made
-// non-blocking. False when the descriptor has gone away (EPIPE, EIO, ...).
-bool writeAll(int fd, std::string_view data);
+// non-blocking. Gone when the descriptor has gone away (EPIPE, EIO, ...); stopped when a stop
+// signal interrupted it (a write from the background), with some of `data` perhaps written.
+Written writeAll(int fd, std::string_view data);
 
 // The bytes one read takes at most.
 inline constexpr std::size_t READ_BLOCK_SIZE = 4096;
@@ -33,8 +35,9 @@ class KeyboardInput {
   public:
     explicit KeyboardInput(int fd) : fd_(fd) {}
 
-    // A SIGINT as a break request; a SIGTERM or SIGHUP as the termination, which stays set so
-    // that every later call reports it too. Reads only the handlers' flags.
+    // A SIGINT as a break request; a SIGTERM, a SIGHUP or another signal that ends a process as
+    // the termination, which stays set so that every later call reports it too. Reads only the
+    // handlers' flags.
     static void takeSignals(Terminal::Input& input);
 
     enum class Read : std::uint8_t { bytes, none, ended };

@@ -40,10 +40,6 @@ int shownRows(const TerminalFrame& frame) {
     return frame.rows == SCREEN_ROWS ? SCREEN_ROWS : SCROLL_ROWS;
 }
 
-bool isShownAsBlank(std::uint8_t code) {
-    return code == ' ' || code == 0x00 || code == 0xFF;
-}
-
 void appendCursorPosition(std::string& out, int row, int column) {
     out += CSI;
     out += std::to_string(row);

@@ -17,15 +17,15 @@ namespace {
 class StreamMode final : public Terminal {
   public:
     StreamMode(int input_fd, int output_fd)
-        : signals_(std::in_place, pipe_.writeFd(), false),
+        : signals_(std::in_place, pipe_.writeFd(), SignalWatch{.terminal = false}),
           keyboard_(input_fd),
           output_fd_(output_fd) {}
     StreamMode(const StreamMode&) = delete;
     StreamMode& operator=(const StreamMode&) = delete;
     ~StreamMode() override = default;
 
-    Input waitForInput(const Screen& /*screen*/) override {
-        Input input = pollInput();
+    Input waitForInput(const Screen& screen) override {
+        Input input = pollInput(screen);
         while (input.events.empty() && !input.ended && !input.terminate) {
             if (!decoded_.empty()) {
                 deliver(input);
@@ -43,7 +43,7 @@ class StreamMode final : public Terminal {
     }
 
     // Signals only: a key is taken from the input only when the program waits for one.
-    Input pollInput() override {
+    Input pollInput(const Screen& /*screen*/) override {
         Input input;
         KeyboardInput::takeSignals(input);
         input.ended = nothingLeft();

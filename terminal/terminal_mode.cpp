@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "numbers/code_page.hpp"
 #include "terminal/escape_sequences.hpp"
 #include "terminal/posix_io.hpp"
 #include "terminal/renderer.hpp"
@@ -29,40 +30,49 @@ constexpr std::uint8_t CTRL_C = 0x03;
 // The terminal's line discipline in raw mode while this lives.
 class RawMode {
   public:
-    RawMode(int fd, const termios& original) : fd_(fd), original_(original) {
-        termios raw = original;
+    RawMode(int fd, const termios& original) : fd_(fd), original_(original), raw_(original) {
         // No CR-to-NL (or other) translation on input, so Enter arrives as 0x0D; no XON/XOFF,
         // so Ctrl+S and Ctrl+Q arrive as keys; 8-bit bytes kept whole; no parity marks; a line
         // break raises no SIGINT.
-        raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | IXOFF | ISTRIP |
-                                              INPCK | PARMRK | BRKINT);
+        raw_.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | IXOFF | ISTRIP |
+                                               INPCK | PARMRK | BRKINT);
         // No output processing: the frames place every character with explicit cursor moves.
-        raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+        raw_.c_oflag &= ~static_cast<tcflag_t>(OPOST);
         // No echo; no line editing, bytes come as typed; no signals from keys, so Ctrl+C
-        // arrives as byte 0x03; no Ctrl+V literal-next either.
-        raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+        // arrives as byte 0x03 and Ctrl+Z as 0x1A; no Ctrl+V literal-next either.
+        raw_.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
         // Eight data bits, no parity.
-        raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
-        raw.c_cflag |= CS8;
+        raw_.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+        raw_.c_cflag |= CS8;
         // read() returns at once with whatever is there; poll() does the waiting.
-        raw.c_cc[VMIN] = 0;
-        raw.c_cc[VTIME] = 0;
-        // Keys typed before the start are kept: they are the operator's first keys.
-        while (tcsetattr(fd_, TCSADRAIN, &raw) != 0 && errno == EINTR) {
-        }
+        raw_.c_cc[VMIN] = 0;
+        raw_.c_cc[VTIME] = 0;
+        apply();
     }
     RawMode(const RawMode&) = delete;
     RawMode& operator=(const RawMode&) = delete;
     ~RawMode() {
+        // From the background too, so that a process there can still give the terminal back.
+        const TerminalOutputAllowed allowed;
         // Keys typed but never read go nowhere, neither to us nor to the shell.
         tcflush(fd_, TCIFLUSH);
         while (tcsetattr(fd_, TCSAFLUSH, &original_) != 0 && errno == EINTR) {
         }
     }
 
+    // Raw mode again, after something else had the terminal. Keys typed before are kept: they
+    // are the operator's. In the background this stops the process, as SIGTTOU does by default,
+    // until it is in the foreground.
+    void apply() const {
+        const DefaultActionWhile stop_in_background(SIGTTOU);
+        while (tcsetattr(fd_, TCSADRAIN, &raw_) != 0 && errno == EINTR) {
+        }
+    }
+
   private:
     int fd_;
     termios original_;
+    termios raw_;
 };
 
 // Autowrap off while this lives; at the end the cursor, its style and the colours are the
@@ -70,7 +80,7 @@ class RawMode {
 class DisplayModes {
   public:
     // The opening sequence goes out with the first frame, as all output does.
-    DisplayModes(int fd, std::string& out) : fd_(fd) { out += escape::AUTOWRAP_OFF; }
+    DisplayModes(int fd, std::string& out) : fd_(fd) { apply(out); }
     DisplayModes(const DisplayModes&) = delete;
     DisplayModes& operator=(const DisplayModes&) = delete;
     ~DisplayModes() {
@@ -79,8 +89,12 @@ class DisplayModes {
         out += escape::DEFAULT_CURSOR;
         out += escape::SHOW_CURSOR;
         out += escape::AUTOWRAP_ON;
+        const TerminalOutputAllowed allowed;
         writeAll(fd_, out);
     }
+
+    // The modes again, after something else had the terminal.
+    static void apply(std::string& out) { out += escape::AUTOWRAP_OFF; }
 
   private:
     int fd_;
@@ -130,11 +144,40 @@ void appendTooSmallNotice(TerminalSize size, std::string& out) {
     }
 }
 
+// The part of the screen that fits a terminal too small for it, in the terminal's colours, and
+// the cursor at the start of the line below it, so that what comes next starts on a line of its
+// own. Autowrap is off, so each row is cut at the terminal's width.
+void appendCroppedScreen(const Screen& screen, TerminalSize size, std::string& out) {
+    const int rows = std::min(SCREEN_ROWS, size.rows - 1);
+    const int columns = std::min(SCREEN_COLUMNS, size.columns);
+    out += escape::DEFAULT_RENDITION;
+    out += escape::CURSOR_HOME;
+    out += escape::CLEAR_TERMINAL;
+    const auto move_to = [&out](int row) {
+        out += escape::CSI;
+        out += std::to_string(row);
+        out += ";1";
+        out += escape::CURSOR_POSITION_FINAL;
+    };
+    for (int row = 1; row <= rows; ++row) {
+        int end = columns;
+        while (end > 0 && isShownAsBlank(screen.at(row, end).code)) {
+            --end;
+        }
+        move_to(row);
+        for (int column = 1; column <= end; ++column) {
+            out += glyphUtf8(screen.at(row, column).code);
+        }
+    }
+    move_to(std::max(rows, 0) + 1);
+}
+
 // Standard input and output are both terminals: the screen is drawn, keys are read raw.
 class TerminalMode final : public Terminal {
   public:
     explicit TerminalMode(const termios& original)
-        : signals_(std::in_place, pipe_.writeFd(), true),
+        : original_(original),
+          signals_(std::in_place, pipe_.writeFd(), SignalWatch{.terminal = true}),
           raw_(std::in_place, STDIN_FILENO, original),
           modes_(std::in_place, STDOUT_FILENO, pending_) {
         applySize();
@@ -145,6 +188,7 @@ class TerminalMode final : public Terminal {
 
     Input waitForInput(const Screen& screen) override {
         Input input;
+        actOnJobControl(screen);
         if (finished_ || gone()) {
             input.ended = true;
             return input;
@@ -181,7 +225,8 @@ class TerminalMode final : public Terminal {
             if (worthReturning(input)) {
                 return input;
             }
-            if (signal_flags.resize != 0 && !show(screen)) {
+            const bool redraw = actOnJobControl(screen) || signal_flags.resize != 0;
+            if (redraw && !show(screen)) {
                 input.ended = true;
                 return input;
             }
@@ -190,8 +235,9 @@ class TerminalMode final : public Terminal {
 
     // Reads what waits, so that a Ctrl+C is seen at once, but decodes nothing: keys are decoded
     // only when the program waits for one.
-    Input pollInput() override {
+    Input pollInput(const Screen& screen) override {
         Input input;
+        actOnJobControl(screen);
         if (finished_ || gone()) {
             input.ended = true;
             return input;
@@ -202,12 +248,21 @@ class TerminalMode final : public Terminal {
     }
 
     void finish(const Screen& screen) override {
-        if (!finished_) {
-            // The cursor is left visible where the console's cursor stands.
-            Screen last = screen;
-            last.cursor_visible = true;
-            show(last);
-            handBack();
+        if (finished_) {
+            return;
+        }
+        // The cursor is left visible where the console's cursor stands.
+        Screen last = screen;
+        last.cursor_visible = true;
+        show(last);
+        if (!fits_ && !gone()) {
+            pending_.clear();
+            appendCroppedScreen(last, size_, pending_);
+            write();
+        }
+        handBack();
+        if (const int signal_number = signal_flags.fatal; signal_number != 0) {
+            SignalHandlers::endBy(signal_number);
         }
     }
 
@@ -252,6 +307,49 @@ class TerminalMode final : public Terminal {
         }
     }
 
+    // A stop hands the terminal back as the end does, stops, and takes the terminal again once
+    // continued; a continue after a stop of someone else's (SIGSTOP) takes it again too. True
+    // when the terminal was taken again, so that the whole screen is to be drawn.
+    bool actOnJobControl(const Screen& screen) {
+        if (finished_) {
+            return false;
+        }
+        bool taken_again = false;
+        if (signal_flags.stop != 0) {
+            suspend(screen);
+            taken_again = true;
+        }
+        if (signal_flags.continued != 0) {
+            signal_flags.continued = 0;
+            raw_->apply();
+            DisplayModes::apply(pending_);
+            applySize();
+            taken_again = true;
+        }
+        return taken_again;
+    }
+
+    void suspend(const Screen& screen) {
+        const int signal_number = signal_flags.stop;
+        signal_flags.stop = 0;
+        {
+            // Stopped from the background (SIGTTIN, SIGTTOU), the terminal is still ours to
+            // set back.
+            const TerminalOutputAllowed allowed;
+            Screen last = screen;
+            last.cursor_visible = true;
+            show(last);
+            modes_.reset();
+            raw_.reset();
+        }
+        SignalHandlers::stopBy(signal_number);
+        // Continued.
+        signal_flags.continued = 0;
+        raw_.emplace(STDIN_FILENO, original_);
+        modes_.emplace(STDOUT_FILENO, pending_);
+        applySize();
+    }
+
     // The input has ended or the output has gone away.
     [[nodiscard]] bool gone() const { return keyboard_.ended() || output_gone_; }
 
@@ -265,6 +363,7 @@ class TerminalMode final : public Terminal {
         return left <= 0 ? 0 : static_cast<int>(left);
     }
 
+    // The size read afresh; the next frame draws the whole screen.
     void applySize() {
         const TerminalSize size = readTerminalSize(STDOUT_FILENO);
         size_ = size;
@@ -296,23 +395,36 @@ class TerminalMode final : public Terminal {
             appendTooSmallNotice(size_, pending_);
             notice_shown_ = true;
         }
-        if (pending_.empty()) {
-            return true;
+        if (write() == Written::stopped) {
+            // A write from the background: what the terminal shows is unknown, so the whole
+            // screen is drawn once the terminal is ours again.
+            applySize();
+            suspend(screen);
+            return show(screen);
         }
-        const bool written = writeAll(STDOUT_FILENO, pending_);
+        return !output_gone_;
+    }
+
+    Written write() {
+        if (pending_.empty()) {
+            return Written::all;
+        }
+        const Written written = writeAll(STDOUT_FILENO, pending_);
         pending_.clear();
-        output_gone_ = !written;
+        output_gone_ = written == Written::gone;
         return written;
     }
 
     // The undo of every change, in the reverse order of making them.
     void handBack() {
         finished_ = true;
+        const TerminalOutputAllowed allowed;
         modes_.reset();
         raw_.reset();
         signals_.reset();
     }
 
+    termios original_;
     SelfPipe pipe_;
     std::optional<SignalHandlers> signals_;
     std::optional<RawMode> raw_;

@@ -54,7 +54,7 @@ Terminal::Input ScriptedTerminal::waitForInput(const Screen& screen) {
     return input;
 }
 
-Terminal::Input ScriptedTerminal::pollInput() {
+Terminal::Input ScriptedTerminal::pollInput(const Screen& /*screen*/) {
     Input input;
     if (break_on_poll_) {
         break_on_poll_ = false;

@@ -32,7 +32,7 @@ class ScriptedTerminal final : public Terminal {
     std::size_t burstsLeft() const { return bursts_.size(); }
 
     Input waitForInput(const Screen& screen) override;
-    Input pollInput() override;
+    Input pollInput(const Screen& screen) override;
     void finish(const Screen& screen) override;
 
   private:

@@ -189,6 +189,24 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"utf8_two_of_three", "\xe2\x82", {UNKNOWN, UNKNOWN}},
         DecodeCase{"utf8_three_of_four", "\xf0\x9f\x98", {UNKNOWN, UNKNOWN, UNKNOWN}}));
 
+// A Ctrl+C byte completes whatever is unfinished before it: the keys that come of it stand
+// before the break, which is never swallowed.
+INSTANTIATE_TEST_SUITE_P(
+    BreakAfterUnfinished, Decoding,
+    testing::Values(
+        DecodeCase{"lone_esc", "a\x1b\x03", {key('a'), ESC, BREAK}},
+        DecodeCase{"csi", "a\x1b[\x03", {key('a'), BREAK}},
+        DecodeCase{"csi_parameters", "a\x1b[1;5\x03", {key('a'), BREAK}},
+        DecodeCase{"csi_intermediates", "a\x1b[1 \x03", {key('a'), BREAK}},
+        DecodeCase{"ss3", "a\x1bO\x03", {key('a'), BREAK}},
+        DecodeCase{"linux_function", "a\x1b[[\x03", {key('a'), BREAK}},
+        DecodeCase{"cr_before_its_lf", "a\r\x03\n", {key('a'), ENTER, BREAK, ENTER}},
+        DecodeCase{"utf8_one_of_two", "a\xc3\x03", {key('a'), UNKNOWN, BREAK}},
+        DecodeCase{"utf8_one_of_three", "a\xe2\x03", {key('a'), UNKNOWN, BREAK}},
+        DecodeCase{"utf8_two_of_three", "a\xe2\x82\x03", {key('a'), UNKNOWN, UNKNOWN, BREAK}},
+        DecodeCase{"utf8_three_of_four", "a\xf0\x9f\x98\x03",
+                   {key('a'), UNKNOWN, UNKNOWN, UNKNOWN, BREAK}}));
+
 INSTANTIATE_TEST_SUITE_P(
     Utf8, Decoding,
     testing::Values(
