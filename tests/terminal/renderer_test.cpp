@@ -2,214 +2,30 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "numbers/code_page.hpp"
+#include "tests/support/ansi_emulator.hpp"
 
 namespace copyspeed {
 namespace {
 
-// A terminal as small as the renderer needs: CUP, SGR, DECSTBM, DECTCEM, DECSCUSR, line feed and
-// UTF-8 text, autowrap off. Anything else it gets is a test failure.
-class TinyTerminal {
-  public:
-    explicit TinyTerminal(int rows)
-        : rows_(rows), bottom_(rows), cells_(static_cast<std::size_t>(rows) * SCREEN_COLUMNS) {}
+using testing::AnsiEmulator;
 
-    void apply(std::string_view bytes) {
-        std::size_t i = 0;
-        while (i < bytes.size()) {
-            const auto byte = static_cast<std::uint8_t>(bytes[i]);
-            if (byte == 0x1B) {
-                i = controlSequence(bytes, i);
-            } else if (byte == '\n') {
-                lineFeed();
-                ++i;
-            } else if (byte < 0x20 || byte == 0x7F) {
-                ADD_FAILURE() << "raw control byte " << int{byte} << " at " << i;
-                ++i;
-            } else {
-                i = text(bytes, i);
-            }
-        }
+// One frame through the tests' terminal emulator: it must take every byte, then show the screen.
+::testing::AssertionResult showsAfter(AnsiEmulator& terminal, std::string_view frame,
+                                      const Screen& screen) {
+    if (const std::optional<std::string> failure = testing::applyBytes(terminal, frame)) {
+        return ::testing::AssertionFailure() << "the terminal cannot take " << *failure;
     }
-
-    // The first difference between what this terminal shows and `screen`, if any.
-    [[nodiscard]] testing::AssertionResult shows(const Screen& screen) const {
-        for (int row = 1; row <= rows_; ++row) {
-            for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
-                const Shown& shown = at(row, column);
-                const Cell& cell = screen.at(row, column);
-                if (shown.glyph != glyphUtf8(cell.code) || shown.attribute != cell.attribute) {
-                    return testing::AssertionFailure()
-                           << "row " << row << " column " << column << " shows '" << shown.glyph
-                           << "' attribute " << shown.attribute << ", the screen has code "
-                           << int{cell.code} << " attribute " << int{cell.attribute};
-                }
-            }
-        }
-        if (cursor_visible_ != screen.cursor_visible) {
-            return testing::AssertionFailure() << "cursor visible " << cursor_visible_;
-        }
-        const bool underline = screen.cursor_first_line == 4 && screen.cursor_last_line == 5;
-        if (cursor_style_ != (underline ? 4 : 0)) {
-            return testing::AssertionFailure() << "cursor style " << cursor_style_;
-        }
-        if (screen.cursor_visible) {
-            int row = screen.scroll_pending ? SCROLL_ROWS : screen.row;
-            const int column = screen.scroll_pending ? SCREEN_COLUMNS : screen.column;
-            row = std::min(row, rows_);
-            if (row_ != row || column_ != column) {
-                return testing::AssertionFailure() << "cursor at " << row_ << ";" << column_
-                                                   << ", wanted " << row << ";" << column;
-            }
-        }
-        return testing::AssertionSuccess();
+    if (const std::optional<std::string> difference = testing::firstDifference(terminal, screen)) {
+        return ::testing::AssertionFailure() << *difference;
     }
-
-  private:
-    struct Shown {
-        std::string glyph = "(never drawn)";
-        int attribute = -1;
-    };
-
-    Shown& at(int row, int column) { return cells_[(row - 1) * SCREEN_COLUMNS + (column - 1)]; }
-    [[nodiscard]] const Shown& at(int row, int column) const {
-        return cells_[(row - 1) * SCREEN_COLUMNS + (column - 1)];
-    }
-
-    static std::vector<int> numbers(const std::string& parameters) {
-        std::vector<int> values;
-        std::istringstream in(parameters);
-        std::string part;
-        while (std::getline(in, part, ';')) {
-            values.push_back(part.empty() ? 0 : std::stoi(part));
-        }
-        return values;
-    }
-
-    std::size_t controlSequence(std::string_view bytes, std::size_t start) {
-        std::size_t i = start + 1;
-        if (i >= bytes.size() || bytes[i] != '[') {
-            ADD_FAILURE() << "ESC without [ at " << start;
-            return i;
-        }
-        ++i;
-        std::string parameters;
-        std::string intermediates;
-        while (i < bytes.size() && bytes[i] >= 0x30 && bytes[i] <= 0x3F) {
-            parameters += bytes[i++];
-        }
-        while (i < bytes.size() && bytes[i] >= 0x20 && bytes[i] <= 0x2F) {
-            intermediates += bytes[i++];
-        }
-        if (i >= bytes.size()) {
-            ADD_FAILURE() << "control sequence cut off at " << start;
-            return i;
-        }
-        const char final_byte = bytes[i++];
-        const std::string sequence = parameters + intermediates + final_byte;
-        if (final_byte == 'H' && intermediates.empty()) {
-            cursorPosition(numbers(parameters));
-        } else if (final_byte == 'm' && intermediates.empty()) {
-            rendition(numbers(parameters));
-        } else if (final_byte == 'r' && intermediates.empty()) {
-            const std::vector<int> values = numbers(parameters);
-            top_ = !values.empty() && values[0] > 0 ? values[0] : 1;
-            bottom_ = values.size() > 1 && values[1] > 0 ? values[1] : rows_;
-            row_ = 1;
-            column_ = 1;
-        } else if (sequence == "?25h" || sequence == "?25l") {
-            cursor_visible_ = final_byte == 'h';
-        } else if (sequence == "4 q" || sequence == "0 q") {
-            cursor_style_ = sequence[0] - '0';
-        } else {
-            ADD_FAILURE() << "unexpected sequence CSI " << sequence;
-        }
-        return i;
-    }
-
-    void cursorPosition(const std::vector<int>& values) {
-        const int row = !values.empty() && values[0] > 0 ? values[0] : 1;
-        const int column = values.size() > 1 && values[1] > 0 ? values[1] : 1;
-        if (row > rows_ || column > SCREEN_COLUMNS) {
-            ADD_FAILURE() << "cursor moved off the screen to " << row << ";" << column;
-        }
-        row_ = std::min(row, rows_);
-        column_ = std::min(column, SCREEN_COLUMNS);
-    }
-
-    void rendition(const std::vector<int>& values) {
-        // The terminal's colours count red, green, blue; text-mode colours blue, green, red.
-        constexpr std::array<int, 8> TEXT_MODE_COLOUR = {0, 4, 2, 6, 1, 5, 3, 7};
-        for (const int value : values.empty() ? std::vector<int>{0} : values) {
-            if (value == 0) {
-                foreground_ = -1;
-                background_ = -1;
-                blink_ = false;
-            } else if (value == 5) {
-                blink_ = true;
-            } else if (value >= 30 && value <= 37) {
-                foreground_ = TEXT_MODE_COLOUR[value - 30];
-            } else if (value >= 90 && value <= 97) {
-                foreground_ = 8 + TEXT_MODE_COLOUR[value - 90];
-            } else if (value >= 40 && value <= 47) {
-                background_ = TEXT_MODE_COLOUR[value - 40];
-            } else {
-                ADD_FAILURE() << "unexpected SGR " << value;
-            }
-        }
-    }
-
-    // A cell drawn in the terminal's default colours matches no attribute.
-    [[nodiscard]] int attribute() const {
-        if (foreground_ < 0 || background_ < 0) {
-            return -1;
-        }
-        return foreground_ | (background_ << 4) | (blink_ ? 0x80 : 0);
-    }
-
-    void lineFeed() {
-        if (row_ != bottom_) {
-            row_ = std::min(row_ + 1, rows_);
-            return;
-        }
-        for (int row = top_; row < bottom_; ++row) {
-            for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
-                at(row, column) = at(row + 1, column);
-            }
-        }
-        for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
-            at(bottom_, column) = Shown{" ", attribute()};
-        }
-    }
-
-    std::size_t text(std::string_view bytes, std::size_t start) {
-        const auto lead = static_cast<std::uint8_t>(bytes[start]);
-        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        at(row_, column_) = Shown{std::string(bytes.substr(start, length)), attribute()};
-        column_ = std::min(column_ + 1, SCREEN_COLUMNS);
-        return start + length;
-    }
-
-    int rows_;
-    int top_ = 1;
-    int bottom_;
-    std::vector<Shown> cells_;
-    int row_ = 1;
-    int column_ = 1;
-    bool cursor_visible_ = true;
-    int cursor_style_ = -1;
-    int foreground_ = -1;
-    int background_ = -1;
-    bool blink_ = false;
-};
+    return ::testing::AssertionSuccess();
+}
 
 void setText(Screen& screen, int row, int column, std::string_view text,
              std::uint8_t attribute = LIGHT_GREY_ON_BLACK) {
@@ -291,11 +107,11 @@ void randomEdit(Screen& screen, TerminalFrame& frame, Random& random) {
     }
 }
 
-class Emulated : public testing::TestWithParam<int> {};
+class Emulated : public ::testing::TestWithParam<int> {};
 
 TEST_P(Emulated, TerminalFollowsRandomEditsAndScrolls) {
     const int rows = GetParam();
-    TinyTerminal terminal(rows);
+    AnsiEmulator terminal(rows);
     Screen screen;
     TerminalFrame frame;
     frame.rows = rows;
@@ -304,15 +120,14 @@ TEST_P(Emulated, TerminalFollowsRandomEditsAndScrolls) {
         randomEdit(screen, frame, random);
         std::string out;
         renderFrame(screen, frame, out);
-        terminal.apply(out);
-        ASSERT_TRUE(terminal.shows(screen)) << "after step " << step;
+        ASSERT_TRUE(showsAfter(terminal, out, screen)) << "after step " << step;
         ASSERT_EQ(frame.scroll_count, screen.scroll_count);
     }
 }
 
 TEST_P(Emulated, PastedLinesScrollTheTerminalCheaply) {
     const int rows = GetParam();
-    TinyTerminal terminal(rows);
+    AnsiEmulator terminal(rows);
     Screen screen;
     setText(screen, 25, 1, "The bottom row never scrolls.");
     TerminalFrame frame;
@@ -324,8 +139,7 @@ TEST_P(Emulated, PastedLinesScrollTheTerminalCheaply) {
         screen.column = 1;
         std::string out;
         renderFrame(screen, frame, out);
-        terminal.apply(out);
-        ASSERT_TRUE(terminal.shows(screen)) << "after line " << line;
+        ASSERT_TRUE(showsAfter(terminal, out, screen)) << "after line " << line;
         if (line > SCROLL_ROWS) {
             EXPECT_EQ(count(out, "\x1b[1;24r"), 1u);
             EXPECT_LT(out.size(), 160u);
@@ -333,10 +147,10 @@ TEST_P(Emulated, PastedLinesScrollTheTerminalCheaply) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(TerminalRows, Emulated, testing::Values(25, 24));
+INSTANTIATE_TEST_SUITE_P(TerminalRows, Emulated, ::testing::Values(25, 24));
 
 TEST(EmulatedGlyphs, EveryCodeAndAttributeShowsWithoutControlBytes) {
-    TinyTerminal terminal(SCREEN_ROWS);
+    AnsiEmulator terminal(SCREEN_ROWS);
     Screen screen;
     for (int code = 0; code < 256; ++code) {
         screen.cells[static_cast<std::size_t>(code)] =
@@ -345,12 +159,11 @@ TEST(EmulatedGlyphs, EveryCodeAndAttributeShowsWithoutControlBytes) {
     TerminalFrame frame;
     std::string out;
     renderFrame(screen, frame, out);
-    terminal.apply(out);
-    EXPECT_TRUE(terminal.shows(screen));
+    EXPECT_TRUE(showsAfter(terminal, out, screen));
 }
 
 // A frame that already shows a blank screen with a hidden cursor.
-class RendererBytes : public testing::Test {
+class RendererBytes : public ::testing::Test {
   protected:
     void SetUp() override {
         screen.cursor_visible = false;
@@ -410,7 +223,7 @@ struct GlyphCase {
     std::string_view sent;
 };
 
-class CellGlyph : public RendererBytes, public testing::WithParamInterface<GlyphCase> {};
+class CellGlyph : public RendererBytes, public ::testing::WithParamInterface<GlyphCase> {};
 
 TEST_P(CellGlyph, IsSentAsItsUtf8Form) {
     screen.at(1, 1).code = GetParam().code;
@@ -418,17 +231,17 @@ TEST_P(CellGlyph, IsSentAsItsUtf8Form) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, CellGlyph,
-                         testing::Values(GlyphCase{0x00, " "}, GlyphCase{0x01, "☺"},
-                                         GlyphCase{0x0A, "◙"}, GlyphCase{0x0D, "♪"},
-                                         GlyphCase{0x1B, "←"}, GlyphCase{0x7F, "⌂"},
-                                         GlyphCase{0x82, "é"}, GlyphCase{0xFF, " "}));
+                         ::testing::Values(GlyphCase{0x00, " "}, GlyphCase{0x01, "☺"},
+                                           GlyphCase{0x0A, "◙"}, GlyphCase{0x0D, "♪"},
+                                           GlyphCase{0x1B, "←"}, GlyphCase{0x7F, "⌂"},
+                                           GlyphCase{0x82, "é"}, GlyphCase{0xFF, " "}));
 
 struct RenditionCase {
     std::uint8_t attribute;
     std::string_view sgr;
 };
 
-class CellRendition : public RendererBytes, public testing::WithParamInterface<RenditionCase> {};
+class CellRendition : public RendererBytes, public ::testing::WithParamInterface<RenditionCase> {};
 
 TEST_P(CellRendition, FollowsTheAttribute) {
     screen.at(1, 1) = Cell{'x', GetParam().attribute};
@@ -437,12 +250,13 @@ TEST_P(CellRendition, FollowsTheAttribute) {
 
 INSTANTIATE_TEST_SUITE_P(
     Attributes, CellRendition,
-    testing::Values(RenditionCase{0x07, "\x1b[0;37;40m"}, RenditionCase{0x00, "\x1b[0;30;40m"},
-                    RenditionCase{0x0F, "\x1b[0;97;40m"}, RenditionCase{0x08, "\x1b[0;90;40m"},
-                    RenditionCase{0x70, "\x1b[0;30;47m"}, RenditionCase{0x87, "\x1b[0;37;40;5m"},
-                    RenditionCase{0x01, "\x1b[0;34;40m"}, RenditionCase{0x04, "\x1b[0;31;40m"},
-                    RenditionCase{0x0E, "\x1b[0;93;40m"}, RenditionCase{0x13, "\x1b[0;36;44m"},
-                    RenditionCase{0x60, "\x1b[0;30;43m"}, RenditionCase{0xFF, "\x1b[0;97;47;5m"}));
+    ::testing::Values(RenditionCase{0x07, "\x1b[0;37;40m"}, RenditionCase{0x00, "\x1b[0;30;40m"},
+                      RenditionCase{0x0F, "\x1b[0;97;40m"}, RenditionCase{0x08, "\x1b[0;90;40m"},
+                      RenditionCase{0x70, "\x1b[0;30;47m"}, RenditionCase{0x87, "\x1b[0;37;40;5m"},
+                      RenditionCase{0x01, "\x1b[0;34;40m"}, RenditionCase{0x04, "\x1b[0;31;40m"},
+                      RenditionCase{0x0E, "\x1b[0;93;40m"}, RenditionCase{0x13, "\x1b[0;36;44m"},
+                      RenditionCase{0x60, "\x1b[0;30;43m"},
+                      RenditionCase{0xFF, "\x1b[0;97;47;5m"}));
 
 TEST_F(RendererBytes, CursorShapeAndVisibilityAreSentOnChangeOnly) {
     screen.cursor_first_line = 4;
@@ -521,9 +335,8 @@ TEST(Renderer, FullRedrawOfMostlyBlankScreenIsSmall) {
     std::string out;
     renderFrame(screen, frame, out);
     EXPECT_LT(out.size(), 2200u);
-    TinyTerminal terminal(SCREEN_ROWS);
-    terminal.apply(out);
-    EXPECT_TRUE(terminal.shows(screen));
+    AnsiEmulator terminal(SCREEN_ROWS);
+    EXPECT_TRUE(showsAfter(terminal, out, screen));
 }
 
 TEST(Renderer, ScrollOfOneRowCostsFarLessThanARedraw) {
@@ -534,14 +347,13 @@ TEST(Renderer, ScrollOfOneRowCostsFarLessThanARedraw) {
     TerminalFrame frame;
     std::string full;
     renderFrame(screen, frame, full);
-    TinyTerminal terminal(SCREEN_ROWS);
-    terminal.apply(full);
+    AnsiEmulator terminal(SCREEN_ROWS);
+    ASSERT_TRUE(showsAfter(terminal, full, screen));
     scrollModel(screen, 1);
     setText(screen, SCROLL_ROWS, 1, lineText(25));
     std::string scrolled;
     renderFrame(screen, frame, scrolled);
-    terminal.apply(scrolled);
-    EXPECT_TRUE(terminal.shows(screen));
+    EXPECT_TRUE(showsAfter(terminal, scrolled, screen));
     EXPECT_LT(scrolled.size() * 10, full.size());
     EXPECT_EQ(scrolled.rfind("\x1b[1;24r\x1b[24;1H\n\x1b[r", 0), 0u);
 }
