@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tests/support/ansi_emulator.hpp"
 
@@ -162,7 +163,8 @@ TEST(EmulatedGlyphs, EveryCodeAndAttributeShowsWithoutControlBytes) {
     EXPECT_TRUE(showsAfter(terminal, out, screen));
 }
 
-// A frame that already shows a blank screen with a hidden cursor.
+// A terminal that already shows a blank screen with a hidden cursor; every frame after that is
+// checked against the emulator too.
 class RendererBytes : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -173,11 +175,13 @@ class RendererBytes : public ::testing::Test {
     std::string render() {
         std::string out;
         renderFrame(screen, frame, out);
+        EXPECT_TRUE(showsAfter(terminal, out, screen));
         return out;
     }
 
     Screen screen;
     TerminalFrame frame;
+    AnsiEmulator terminal{SCREEN_ROWS};
 };
 
 TEST_F(RendererBytes, UnchangedFrameSendsNothing) {
@@ -189,35 +193,6 @@ TEST_F(RendererBytes, UnchangedFrameSendsNothing) {
     EXPECT_EQ(render(), "");
 }
 
-TEST_F(RendererBytes, OneChangedCellIsOneMoveAndItsGlyph) {
-    screen.at(5, 10).code = 'X';
-    EXPECT_EQ(render(), "\x1b[5;10H\x1b[0;37;40mX");
-    EXPECT_EQ(render(), "");
-}
-
-TEST_F(RendererBytes, AdjacentCellsNeedNoMoveBetween) {
-    setText(screen, 5, 10, "abc");
-    EXPECT_EQ(render(), "\x1b[5;10H\x1b[0;37;40mabc");
-}
-
-TEST_F(RendererBytes, AGapOrANewRowGetsOneMove) {
-    screen.at(5, 10).code = 'a';
-    screen.at(5, 20).code = 'b';
-    screen.at(5, 80).code = 'c';
-    screen.at(6, 1).code = 'd';
-    EXPECT_EQ(render(), "\x1b[5;10H\x1b[0;37;40ma\x1b[5;20Hb\x1b[5;80Hc\x1b[6;1Hd");
-}
-
-TEST_F(RendererBytes, RenditionIsSentOnlyWhenTheAttributeChanges) {
-    setText(screen, 1, 1, "A");
-    setText(screen, 1, 2, "BC", 0x70);
-    setText(screen, 1, 4, "D");
-    EXPECT_EQ(render(), "\x1b[1;1H\x1b[0;37;40mA\x1b[0;30;47mBC\x1b[0;37;40mD");
-    // Every frame starts afresh, whatever the last one ended with.
-    setText(screen, 2, 1, "E", 0x70);
-    EXPECT_EQ(render(), "\x1b[2;1H\x1b[0;30;47mE");
-}
-
 struct GlyphCase {
     std::uint8_t code;
     std::string_view sent;
@@ -227,7 +202,7 @@ class CellGlyph : public RendererBytes, public ::testing::WithParamInterface<Gly
 
 TEST_P(CellGlyph, IsSentAsItsUtf8Form) {
     screen.at(1, 1).code = GetParam().code;
-    EXPECT_EQ(render(), "\x1b[1;1H\x1b[0;37;40m" + std::string(GetParam().sent));
+    EXPECT_EQ(render(), "\x1b[1;1H" + std::string(GetParam().sent));
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, CellGlyph,
@@ -243,7 +218,12 @@ struct RenditionCase {
 
 class CellRendition : public RendererBytes, public ::testing::WithParamInterface<RenditionCase> {};
 
+// An attribute that none of the cases has, so that each case's rendition must be sent.
+constexpr std::uint8_t OTHER_ATTRIBUTE = 0x2A;
+
 TEST_P(CellRendition, FollowsTheAttribute) {
+    screen.at(1, 2) = Cell{'y', OTHER_ATTRIBUTE};
+    render();
     screen.at(1, 1) = Cell{'x', GetParam().attribute};
     EXPECT_EQ(render(), "\x1b[1;1H" + std::string(GetParam().sgr) + "x");
 }
@@ -279,15 +259,6 @@ TEST_F(RendererBytes, CursorShapeAndVisibilityAreSentOnChangeOnly) {
     EXPECT_EQ(render(), "");
 }
 
-TEST_F(RendererBytes, CellsSentMoveTheCursorBackAfterThem) {
-    screen.cursor_visible = true;
-    screen.row = 2;
-    screen.column = 2;
-    render();
-    screen.at(1, 1).code = 'a';
-    EXPECT_EQ(render(), "\x1b[1;1H\x1b[0;37;40ma\x1b[2;2H");
-}
-
 TEST_F(RendererBytes, PendingScrollShowsTheCursorOnTheLastCharacter) {
     screen.cursor_visible = true;
     screen.row = SCROLL_ROWS;
@@ -298,6 +269,226 @@ TEST_F(RendererBytes, PendingScrollShowsTheCursorOnTheLastCharacter) {
     EXPECT_EQ(render(), "\x1b[24;1H");
 }
 
+// The screens the tracking cases start from.
+
+// An entry on row 7: "PARIS" typed, the underline cursor after it.
+void entryTyped(Screen& screen) {
+    setText(screen, 7, 1, "PARIS");
+    screen.row = 7;
+    screen.column = 6;
+    screen.cursor_first_line = 4;
+    screen.cursor_last_line = 5;
+}
+
+// The same, and the last cell in black on light grey, which the terminal's rendition keeps.
+void entryTypedAfterInverse(Screen& screen) {
+    entryTyped(screen);
+    screen.at(25, 80) = Cell{'z', 0x70};
+}
+
+// Row 7 typed up to column 79, the cursor on column 80.
+void rowAlmostFull(Screen& screen) {
+    setText(screen, 7, 1, std::string(79, 'Q'));
+    screen.row = 7;
+    screen.column = 80;
+}
+
+// Rows 1 to 23 of copy, row 24 typed up to column 79, the cursor on column 80.
+void pageAlmostFull(Screen& screen) {
+    for (int row = 1; row < SCROLL_ROWS; ++row) {
+        setText(screen, row, 1, lineText(row));
+    }
+    setText(screen, SCROLL_ROWS, 1, std::string(79, 'Q'));
+    screen.row = SCROLL_ROWS;
+    screen.column = 80;
+}
+
+// A hidden cursor on row 7, column 6.
+void hiddenCursor(Screen& screen) {
+    entryTyped(screen);
+    screen.cursor_visible = false;
+}
+
+// The terminal is resized to `rows`: the terminal mode clears it and forgets the frame.
+void resize(TerminalFrame& frame, AnsiEmulator& terminal, int rows) {
+    frame.rows = rows;
+    invalidateFrame(frame);
+    terminal = AnsiEmulator(rows);
+}
+
+// R typed after a pending scroll: the region scrolls, which homes the cursor, and the new row 24,
+// which the terminal filled as it likes, is sent whole.
+const std::string SCROLLED_FOR_R =
+    "\x1b[1;24r\x1b[24;1H\n\x1b[r\x1b[24;1HR" + std::string(79, ' ') + "\x1b[24;2H";
+
+using Edit = void (*)(Screen&, TerminalFrame&, AnsiEmulator&);
+
+struct Step {
+    Edit edit;
+    // The frame's exact bytes, where they are the point.
+    std::optional<std::string_view> sent;
+};
+
+struct TrackingCase {
+    const char* name;
+    void (*before)(Screen&);  // drawn first, on a terminal that shows nothing known
+    std::vector<Step> steps;  // each followed by a frame
+};
+
+class Tracking : public ::testing::TestWithParam<TrackingCase> {};
+
+// After every frame the terminal shows the screen, and a second frame sends nothing.
+TEST_P(Tracking, SendsOnlyWhatChanged) {
+    Screen screen;
+    GetParam().before(screen);
+    TerminalFrame frame;
+    AnsiEmulator terminal(SCREEN_ROWS);
+    std::string out;
+    renderFrame(screen, frame, out);
+    ASSERT_TRUE(showsAfter(terminal, out, screen)) << "the first frame";
+    for (std::size_t step = 0; step < GetParam().steps.size(); ++step) {
+        SCOPED_TRACE("step " + std::to_string(step + 1));
+        const Step& now = GetParam().steps[step];
+        now.edit(screen, frame, terminal);
+        out.clear();
+        renderFrame(screen, frame, out);
+        ASSERT_TRUE(showsAfter(terminal, out, screen));
+        if (now.sent) {
+            EXPECT_EQ(out, *now.sent);
+        }
+        out.clear();
+        renderFrame(screen, frame, out);
+        EXPECT_EQ(out, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, Tracking,
+    ::testing::Values(
+        TrackingCase{"same_cell_unchanged",
+                     entryTyped,
+                     {{[](Screen&, TerminalFrame&, AnsiEmulator&) {}, ""}}},
+        TrackingCase{
+            "same_cell_changed_under_the_cursor",
+            entryTyped,
+            {{[](Screen& screen, TerminalFrame&, AnsiEmulator&) { screen.at(7, 6).code = 'X'; },
+              "X\x1b[7;6H"}}},
+        TrackingCase{
+            "next_cell_typed_at_the_cursor",
+            entryTyped,
+            {{[](Screen& screen, TerminalFrame&, AnsiEmulator&) { writeCharacters(screen, "X"); },
+              "X"},
+             {[](Screen& screen, TerminalFrame&, AnsiEmulator&) { writeCharacters(screen, "YZ"); },
+              "YZ"}}},
+        TrackingCase{"back_move",
+                     entryTyped,
+                     {{[](Screen& screen, TerminalFrame&, AnsiEmulator&) { moveBack(screen); },
+                       "\x1b[7;5H \x1b[7;5H"}}},
+        TrackingCase{
+            "other_row_then_back_to_the_cursor",
+            entryTyped,
+            {{[](Screen& screen, TerminalFrame&, AnsiEmulator&) { screen.at(3, 10).code = 'Q'; },
+              "\x1b[3;10HQ\x1b[7;6H"}}},
+        TrackingCase{"a_gap_or_a_new_row_gets_one_move",
+                     entryTyped,
+                     {{[](Screen& screen, TerminalFrame&, AnsiEmulator&) {
+                           setText(screen, 5, 10, "ab");
+                           screen.at(5, 20).code = 'c';
+                           screen.at(5, 80).code = 'd';
+                           screen.at(6, 1).code = 'e';
+                       },
+                       "\x1b[5;10Hab\x1b[5;20Hc\x1b[5;80Hd\x1b[6;1He\x1b[7;6H"}}},
+        TrackingCase{"attribute_change",
+                     entryTyped,
+                     {{[](Screen& screen, TerminalFrame&, AnsiEmulator&) {
+                           screen.attribute = 0x70;
+                           writeCharacters(screen, "X");
+                       },
+                       "\x1b[0;30;47mX"},
+                      {[](Screen& screen, TerminalFrame&, AnsiEmulator&) {
+                           setText(screen, 7, 8, "YZ", 0x70);
+                           setText(screen, 7, 10, "W", 0x07);
+                           screen.column = 11;
+                       },
+                       "\x1b[7;8HYZ\x1b[0;37;40mW"}}},
+        TrackingCase{"attribute_kept_from_the_last_frame",
+                     entryTypedAfterInverse,
+                     {{[](Screen& screen, TerminalFrame&, AnsiEmulator&) {
+                           screen.attribute = 0x70;
+                           writeCharacters(screen, "X");
+                       },
+                       "X"}}},
+        TrackingCase{
+            "wrap_at_column_80",
+            rowAlmostFull,
+            {{[](Screen& screen, TerminalFrame&, AnsiEmulator&) { writeCharacters(screen, "Q"); },
+              "Q\x1b[8;1H"},
+             {[](Screen& screen, TerminalFrame&, AnsiEmulator&) { writeCharacters(screen, "R"); },
+              "R"}}},
+        // Autowrap is off: after the glyph in column 80 the cursor stays on it, which is where a
+        // pending scroll shows it; a glyph sent there again gets a move first.
+        TrackingCase{
+            "pending_scroll_then_back_move",
+            pageAlmostFull,
+            {{[](Screen& screen, TerminalFrame&, AnsiEmulator&) { writeCharacters(screen, "Q"); },
+              "Q"},
+             {[](Screen& screen, TerminalFrame&, AnsiEmulator&) { moveBack(screen); },
+              "\x1b[24;80H "}}},
+        TrackingCase{
+            "scroll",
+            pageAlmostFull,
+            {{[](Screen& screen, TerminalFrame&, AnsiEmulator&) { writeCharacters(screen, "Q"); },
+              "Q"},
+             {[](Screen& screen, TerminalFrame&, AnsiEmulator&) { writeCharacters(screen, "R"); },
+              SCROLLED_FOR_R},
+             {[](Screen& screen, TerminalFrame&, AnsiEmulator&) { writeCharacters(screen, "S"); },
+              "S"}}},
+        TrackingCase{
+            "hidden_cursor_is_not_moved_back",
+            hiddenCursor,
+            {{[](Screen& screen, TerminalFrame&, AnsiEmulator&) { screen.at(3, 10).code = 'Q'; },
+              "\x1b[3;10HQ"},
+             {[](Screen& screen, TerminalFrame&, AnsiEmulator&) { screen.cursor_visible = true; },
+              "\x1b[7;6H\x1b[?25h"}}},
+        TrackingCase{
+            "resize",
+            entryTypedAfterInverse,
+            {{[](Screen&, TerminalFrame& frame, AnsiEmulator& terminal) {
+                  resize(frame, terminal, SCROLL_ROWS);
+              },
+              std::nullopt},
+             {[](Screen& screen, TerminalFrame&, AnsiEmulator&) { writeCharacters(screen, "X"); },
+              "X"},
+             {[](Screen&, TerminalFrame& frame, AnsiEmulator& terminal) {
+                  resize(frame, terminal, SCREEN_ROWS);
+              },
+              std::nullopt}}},
+        TrackingCase{
+            "full_redraw",
+            entryTypedAfterInverse,
+            {{[](Screen&, TerminalFrame& frame, AnsiEmulator& terminal) {
+                  resize(frame, terminal, SCREEN_ROWS);
+              },
+              std::nullopt},
+             // The redraw ended with the inverse cell in row 25, column 80.
+             {[](Screen& screen, TerminalFrame&, AnsiEmulator&) { writeCharacters(screen, "X"); },
+              "\x1b[0;37;40mX"}}},
+        // Something else wrote to the terminal and said so: nothing of the cursor or the
+        // rendition is taken for granted.
+        TrackingCase{"another_writer",
+                     entryTyped,
+                     {{[](Screen& screen, TerminalFrame& frame, AnsiEmulator& terminal) {
+                           EXPECT_EQ(
+                               testing::applyBytes(terminal, "\x1b[0m\x1b[2;2H\x1b[0 q\x1b[?25l"),
+                               std::nullopt);
+                           forgetCursorAndRendition(frame);
+                           writeCharacters(screen, "X");
+                       },
+                       "\x1b[7;6H\x1b[0;37;40mX\x1b[4 q\x1b[?25h"}}}),
+    [](const ::testing::TestParamInfo<TrackingCase>& case_info) {
+        return std::string(case_info.param.name);
+    });
+
 TEST(Renderer, FirstFrameForcesCursorStateAndInvalidateRedrawsAll) {
     Screen screen;
     TerminalFrame frame;
@@ -306,10 +497,19 @@ TEST(Renderer, FirstFrameForcesCursorStateAndInvalidateRedrawsAll) {
     EXPECT_EQ(count(first, "\x1b[0 q"), 1u);
     EXPECT_EQ(count(first, "\x1b[?25h"), 1u);
     EXPECT_EQ(count(first, "H"), 26u);  // one move per row, one for the cursor
+    // A frame that leaves another rendition, cursor shape and place, and a hidden cursor: none of
+    // it survives the invalidation.
+    entryTypedAfterInverse(screen);
+    screen.cursor_visible = false;
+    std::string changed;
+    renderFrame(screen, frame, changed);
     invalidateFrame(frame);
     std::string again;
     renderFrame(screen, frame, again);
-    EXPECT_EQ(again, first);
+    TerminalFrame fresh;
+    std::string on_a_fresh_terminal;
+    renderFrame(screen, fresh, on_a_fresh_terminal);
+    EXPECT_EQ(again, on_a_fresh_terminal);
 }
 
 TEST(Renderer, TwentyFourRowTerminalNeverGetsRow25) {
@@ -369,7 +569,7 @@ TEST(Renderer, ScrollIsNotUsedWhenTheDiffIsCheaper) {
     scrollModel(screen, 1);
     out.clear();
     renderFrame(screen, frame, out);
-    EXPECT_EQ(out, "\x1b[2;1H\x1b[0;37;40mx\x1b[3;1H \x1b[1;1H");
+    EXPECT_EQ(out, "\x1b[2;1Hx\x1b[3;1H \x1b[1;1H");
     EXPECT_EQ(frame.scroll_count, 1u);
 }
 
