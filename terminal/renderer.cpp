@@ -66,12 +66,39 @@ void appendRendition(std::string& out, std::uint8_t attribute) {
     out += SGR_FINAL;
 }
 
-void moveCursor(TerminalFrame& frame, int row, int column, std::string& out) {
-    if (frame.cursor_row != row || frame.cursor_column != column) {
-        appendCursorPosition(out, row, column);
-        frame.cursor_row = row;
-        frame.cursor_column = column;
+// Moves the terminal's cursor right along its row to `column` by sending again the glyphs it
+// passes over, when the terminal shows them in its rendition and they cost fewer bytes than
+// `limit`. False when it does not.
+bool moveOverShownCells(TerminalFrame& frame, int column, std::size_t limit, std::string& out) {
+    if (!frame.rendition || frame.cursor_column >= column) {
+        return false;
     }
+    std::string glyphs;
+    for (int passed = frame.cursor_column; passed < column; ++passed) {
+        const TerminalFrame::ShownCell& shown = frame.cells[cellIndex(frame.cursor_row, passed)];
+        if (!shown.known || shown.cell.attribute != *frame.rendition) {
+            return false;
+        }
+        glyphs += glyphUtf8(shown.cell.code);
+        if (glyphs.size() >= limit) {
+            return false;
+        }
+    }
+    out += glyphs;
+    return true;
+}
+
+void moveCursor(TerminalFrame& frame, int row, int column, std::string& out) {
+    if (frame.cursor_row == row && frame.cursor_column == column) {
+        return;
+    }
+    std::string move;
+    appendCursorPosition(move, row, column);
+    if (frame.cursor_row != row || !moveOverShownCells(frame, column, move.size(), out)) {
+        out += move;
+    }
+    frame.cursor_row = row;
+    frame.cursor_column = column;
 }
 
 // Sends every cell that the frame does not know to show already, and marks it known.

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/text_console.hpp"
 #include "tests/support/ansi_emulator.hpp"
 
 namespace copyspeed {
@@ -247,7 +248,10 @@ TEST_F(RendererBytes, CursorShapeAndVisibilityAreSentOnChangeOnly) {
     screen.column = 5;
     EXPECT_EQ(render(), "\x1b[10;5H\x1b[?25h");
     screen.column = 6;
-    EXPECT_EQ(render(), "\x1b[10;6H");
+    // The blank it passes, sent again, costs less than a move.
+    EXPECT_EQ(render(), " ");
+    screen.column = 20;
+    EXPECT_EQ(render(), "\x1b[10;20H");
     screen.cursor_first_line = 6;
     screen.cursor_last_line = 7;
     EXPECT_EQ(render(), "\x1b[0 q");
@@ -389,15 +393,34 @@ INSTANTIATE_TEST_SUITE_P(
             entryTyped,
             {{[](Screen& screen, TerminalFrame&, AnsiEmulator&) { screen.at(3, 10).code = 'Q'; },
               "\x1b[3;10HQ\x1b[7;6H"}}},
-        TrackingCase{"a_gap_or_a_new_row_gets_one_move",
+        // A gap is passed by sending its glyphs again while they cost fewer bytes than a move.
+        TrackingCase{"a_gap_or_a_new_row",
                      entryTyped,
                      {{[](Screen& screen, TerminalFrame&, AnsiEmulator&) {
                            setText(screen, 5, 10, "ab");
-                           screen.at(5, 20).code = 'c';
-                           screen.at(5, 80).code = 'd';
-                           screen.at(6, 1).code = 'e';
+                           screen.at(5, 14).code = 'c';
+                           screen.at(5, 22).code = 'd';
+                           screen.at(5, 80).code = 'e';
+                           screen.at(6, 1).code = 'f';
                        },
-                       "\x1b[5;10Hab\x1b[5;20Hc\x1b[5;80Hd\x1b[6;1He\x1b[7;6H"}}},
+                       "\x1b[5;10Hab  c\x1b[5;22Hd\x1b[5;80He\x1b[6;1Hf\x1b[7;6H"}}},
+        TrackingCase{
+            "space_typed_over_a_blank",
+            entryTyped,
+            {{[](Screen& screen, TerminalFrame&, AnsiEmulator&) { writeCharacters(screen, " "); },
+              " "}}},
+        TrackingCase{"gap_in_another_rendition",
+                     entryTyped,
+                     {{[](Screen& screen, TerminalFrame&, AnsiEmulator&) {
+                           setText(screen, 7, 6, "    ", 0x70);
+                       },
+                       std::nullopt},
+                      {[](Screen& screen, TerminalFrame&, AnsiEmulator&) {
+                           setText(screen, 7, 6, "XY");
+                           setText(screen, 7, 10, "Z");
+                           screen.column = 11;
+                       },
+                       "\x1b[0;37;40mXY\x1b[7;10HZ"}}},
         TrackingCase{"attribute_change",
                      entryTyped,
                      {{[](Screen& screen, TerminalFrame&, AnsiEmulator&) {
@@ -488,6 +511,53 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TrackingCase>& case_info) {
         return std::string(case_info.param.name);
     });
+
+// Copy typed one character a frame, as the line editor echoes it: a blank typed over a blank
+// changes no cell, only the cursor's place.
+std::size_t bytesToType(Screen& screen, TerminalFrame& frame, AnsiEmulator& terminal,
+                        std::size_t count) {
+    constexpr std::string_view COPY = "PARIS ";
+    std::size_t sent = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        writeCharacters(screen, COPY.substr(i % COPY.size(), 1));
+        std::string out;
+        renderFrame(screen, frame, out);
+        EXPECT_TRUE(showsAfter(terminal, out, screen)) << "character " << i + 1;
+        sent += out.size();
+    }
+    return sent;
+}
+
+struct TypingCase {
+    const char* name;
+    int row;
+    int column;
+    std::size_t count;
+};
+
+class Typing : public ::testing::TestWithParam<TypingCase> {};
+
+TEST_P(Typing, CostsAtMostTwoBytesACharacterOnAverage) {
+    Screen screen;
+    screen.row = GetParam().row;
+    screen.column = GetParam().column;
+    TerminalFrame frame;
+    AnsiEmulator terminal(SCREEN_ROWS);
+    std::string first;
+    renderFrame(screen, frame, first);
+    ASSERT_TRUE(showsAfter(terminal, first, screen));
+    const std::size_t sent = bytesToType(screen, frame, terminal, GetParam().count);
+    EXPECT_LE(sent, 2 * GetParam().count);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, Typing,
+                         ::testing::Values(TypingCase{"line_of_copy", 7, 1, SCREEN_COLUMNS},
+                                           TypingCase{"longest_entry", 15, 2, LINE_LIMIT},
+                                           TypingCase{"copy_down_the_bottom_row", SCROLL_ROWS, 1,
+                                                      2 * std::size_t{SCREEN_COLUMNS}}),
+                         [](const ::testing::TestParamInfo<TypingCase>& case_info) {
+                             return std::string(case_info.param.name);
+                         });
 
 TEST(Renderer, FirstFrameForcesCursorStateAndInvalidateRedrawsAll) {
     Screen screen;
