@@ -40,8 +40,10 @@ struct TerminalFrame {
 
 // Appends to `out` the escape sequences and UTF-8 text that turn what `frame` says the terminal
 // shows into `screen`, and updates `frame` to match. Only what changed is sent: cells, the
-// rendition, the cursor's place, shape and visibility. When the screen has scrolled rows 1 to 24
-// since the last frame, the terminal scrolls them too where that costs fewer bytes.
+// rendition, the cursor's place, shape and visibility; the glyphs of a few unchanged cells go
+// again only where that moves the cursor in fewer bytes than a move. When the screen has
+// scrolled rows 1 to 24 since the last frame, the terminal scrolls them too where that costs
+// fewer bytes.
 void renderFrame(const Screen& screen, TerminalFrame& frame, std::string& out);
 
 // Forgets what the terminal shows, cursor and rendition included, so that the next frame is drawn
