@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Figures of copyspeed on a pseudo-terminal: processor time while it waits, key echo time against
-`stty raw -echo; cat`, and the bytes it writes for pastes and for a long copy check.
+`stty raw -echo; cat`, the bytes it writes for characters typed one at a time, for pastes and for a
+long copy check.
 
 Usage: bench/pty_bench.py [path/to/copyspeed]   (default build/copyspeed)
 """
@@ -92,6 +93,36 @@ def median_echo(pty: Pty, count: int = 200) -> float:
     return times[len(times) // 2] * 1e6
 
 
+def typed_one_at_a_time(pty: Pty, text: bytes) -> int:
+    """The bytes written while `text` is typed a character at a time, each shown before the next
+    is typed, so that every character costs a frame of its own."""
+    written = 0
+    for character in text:
+        pty.write(bytes([character]))
+        select.select([pty.master], [], [], 5)
+        written += len(pty.read_until_quiet(0.01)[0])
+    return written + len(pty.read_until_quiet()[0])
+
+
+def typing_figures() -> None:
+    app = Pty([PROGRAM])
+    app.read_until_quiet()
+    step(app, b"x")
+    entry = bytes(b"1234567890"[i % 10] for i in range(255))
+    written = typed_one_at_a_time(app, entry)
+    print(f"255-character entry typed one at a time: {written} bytes, "
+          f"{written / len(entry):.2f} bytes per character")
+    step(app, b"\x1b\r")  # bits per word 50
+    step(app, b"\r")  # menu
+    step(app, b"20\r")
+    step(app, b"1\r")
+    line = bytes(b"PARIS "[i % 6] for i in range(80))
+    written = typed_one_at_a_time(app, line)
+    print(f"80-character line of copy typed one at a time: {written} bytes, "
+          f"{written / len(line):.2f} bytes per character")
+    app.close()
+
+
 def main() -> None:
     app = Pty([PROGRAM])
     app.read_until_quiet()
@@ -132,6 +163,7 @@ def main() -> None:
     print(f"2000 illegal characters, confirming Enter to settled screen: "
           f"{(last - start) * 1000:.1f} ms, {len(out)} bytes")
     app.close()
+    typing_figures()
 
 
 if __name__ == "__main__":

@@ -5,12 +5,12 @@ screen once it goes on."""
 import os
 import signal
 import sys
-import unittest
 from pathlib import Path
 
 from tmux_pane import ENTER, PROGRAM, PROMPT, Pane, colours_before, wait_until
-from tmux_test import (BITS_PER_WORD, MENU, Cursor, PaneTest, Rows, main, stream_dump,
-                       with_lines)
+from tmux_test import Cursor, PaneTest, main, stream_dump  # puts the screens on the path
+
+from screens import BITS_PER_WORD, MENU, Rows, with_lines  # noqa: E402
 
 TYPED = ["x", "12"]
 WAITING = with_lines(BITS_PER_WORD, {15: " 12"})

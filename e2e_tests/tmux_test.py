@@ -2,47 +2,26 @@
 terminal as the shell gets it back, resizes, and agreement with the stream-mode dump."""
 
 import os
-import re
 import signal
 import subprocess
 import sys
 import unittest
+from pathlib import Path
 from typing import Optional, Sequence
 
-from tmux_pane import (CTRL_C, ENTER, MISSING_TOOL, PROGRAM, PROMPT, SOURCE_DIR, Key, Pane,
+# The screens are shared with the process tests; nothing is compiled into the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "support"))
+from screens import (BITS_PER_WORD, COPY_ENTRY, MENU, PARIS_PARIS_RESULTS,  # noqa: E402
+                     RATIO, SPEED, TALLY_PAST_ITS_LIMIT, TITLE, VERIFY_PARIS_PARIS, Rows,
+                     illegal_character, with_lines)
+from tmux_pane import (CTRL_C, ENTER, MISSING_TOOL, PROGRAM, PROMPT, Key, Pane,  # noqa: E402
                        colours_before, wait_until)
 
 # The exit status that CTest counts as a skipped test.
 SKIPPED_STATUS = 77
 
-
-def _project_line(variable: str, pattern: str) -> str:
-    if variable in os.environ:
-        return os.environ[variable]
-    found = re.search(pattern, (SOURCE_DIR / "CMakeLists.txt").read_text())
-    assert found is not None, f"set {variable} or keep it in the root CMakeLists.txt"
-    return found.group(1)
-
-
-VERSION = _project_line("COPYSPEED_VERSION", r"project\(copyspeed VERSION (\S+)")
-RELEASE_DATE = _project_line("COPYSPEED_RELEASE_DATE", r'COPYSPEED_RELEASE_DATE "([^"]*)"')
-
-Rows = list[str]
 Cursor = tuple[int, int]  # (row, column), both from 1
-
-
-def screen_of(lines: dict[int, str], height: int = 25) -> Rows:
-    rows = [""] * height
-    for row, text in lines.items():
-        rows[row - 1] = text
-    return rows
-
-
-def with_lines(rows: Rows, lines: dict[int, str]) -> Rows:
-    changed = list(rows)
-    for row, text in lines.items():
-        changed[row - 1] = text
-    return changed
 
 
 def with_prompt(rows: Rows, at: Cursor) -> Rows:
@@ -55,61 +34,6 @@ def with_prompt(rows: Rows, at: Cursor) -> Rows:
 def grown(rows: Rows, height: int) -> Rows:
     return rows + [""] * (height - len(rows))
 
-
-TITLE = screen_of({
-    8: " " * 15 + "COPYSPEED  -  measures the speed of Morse code copy",
-    9: " " * 34 + "Written by",
-    10: " " * 30 + "the copyspeed developers",
-    11: " " * 30 + "Free software",
-    12: " " * 28 + "under the MIT licence",
-    13: " " * 33 + "Report problems in its issue tracker",
-    14: " " * 28 + f"Version {VERSION} of {RELEASE_DATE}",
-    17: " " * 9 + "Push CTRL + BREAK  key combination for immed exit at any time.",
-    20: " " * 27 + "Touch any key to proceed:",
-})
-BITS_PER_WORD = screen_of({
-    12: "Enter bits per word. (PARIS = 50) is standard.     <CR> = default = 50",
-    14: "<CR> means: Touch CARRIAGE RETURN or ENTER key.",
-})
-MENU = screen_of({
-    12: "Do you wish to produce calculations or exit the program?",
-    13: "Enter either <CR> for calculations or 'EXIT'",
-})
-SPEED = screen_of({
-    12: "Enter computer cw program average speed setting - (Alt W speed.)",
-    13: "This must be an integer from 5 thru 100.",
-})
-RATIO = screen_of({
-    12: "Enter  ACTUAL / REQUESTED   speed ratio.  Use a decimal point.",
-    13: "(No. of times PARIS in 60 seconds.) / Requested computer speed.",
-    14: "For example: Actual speed   58.0 wpm",
-    15: "                            ----       then ratio = .96666667",
-    16: "          Requested speed    60",
-    18: "You only have to enter this once per program execution.",
-})
-COPY_ENTRY = screen_of({
-    2: "Enter the contestant's lines of copy, including multiple spaces.",
-    3: "Take as many separate lines as necessary.",
-    4: "Enter as many as 80 characters per line.",
-    5: "For multiple line input, change lines in the MIDDLE of a word.",
-    6: "Signify end of input with 1 asterisk on a separate line.",
-})
-VERIFY_PARIS_PARIS = screen_of({
-    2: "Please verify that the copy which appears",
-    3: "below is correct in every detail.",
-    4: "Enter 'YES' to proceed. Else, start all over.",
-    7: "PARIS PARIS",
-    9: "Input copy OK?",
-})
-PARIS_PARIS_RESULTS = screen_of({
-    9: "All input is legal.",
-    11: "Total bit count= 100  Total Word count= 2  Total character count= 10",
-    13: "Time required to copy stated text = 9.999999E-2   minutes.",
-    15: "Apparent speed (5 char/word Punct numbers double) WPM =  20.000",
-    17: "Actual Speed   (50 bits/word)                     WPM =  20.000",
-    19: "Alt W Speed of Keyboard progam                    WPM =  20",
-    21: "Touch <CR> to proceed.",
-})
 
 # The keys of each step from the TitleScreen on, and the screen and cursor they lead to.
 ROAD_OF_ONE_MEASUREMENT: list[tuple[Sequence[str], Rows, Cursor]] = [
@@ -190,12 +114,7 @@ class MeasurementTest(PaneTest):
         pane.send(*UNTIL_COPY_ENTRY, "caf\u00e9")
         self.assert_screen(pane, with_lines(COPY_ENTRY, {7: "caf\u00e9"}), (7, 5))
         pane.send(ENTER, "*", ENTER, "YES", ENTER)
-        self.assert_screen(pane, screen_of({
-            9: "The  4 th character is illegal.",
-            10: " TEXT IS:",
-            11: " caf\u00e9",
-            13: "<CR> to continue.",
-        }))
+        self.assert_screen(pane, illegal_character(4, "caf\u00e9"))
 
 
 class WayOutTest(PaneTest):
@@ -275,10 +194,7 @@ class WayOutTest(PaneTest):
         rows = wait_until(pane.rows, lambda seen: "Input copy OK?" in seen)
         self.assertIn("Input copy OK?", rows)
         pane.send("YES", ENTER, *LEAK)
-        self.assert_handed_back(pane, screen_of({
-            9: "All input is legal.",
-            11: "Error 6 at pgm-ctr: 3103",
-        }), (11, 25))
+        self.assert_handed_back(pane, TALLY_PAST_ITS_LIMIT, (11, 25))
 
 
 class ResizeTest(PaneTest):

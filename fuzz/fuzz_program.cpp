@@ -1,16 +1,19 @@
 // Input: a separator byte, then the typed bytes; the program gets them in bursts split at each
 // separator (which is not typed), and then the end of input.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "terminal/renderer.hpp"
 #include "console/screen.hpp"
 #include "flow/driver.hpp"
 #include "fuzz/fuzz_check.hpp"
+#include "terminal/renderer.hpp"
 #include "tests/support/scripted_terminal.hpp"
+#include "tests/support/utf8.hpp"
 
 namespace copyspeed::fuzz {
 namespace {
@@ -28,40 +31,14 @@ bool showsBlank(std::uint8_t code) {
 // The code points of one line of valid UTF-8, or -1 when it is not valid or holds a control
 // character.
 int countPrintable(std::string_view line) {
-    int count = 0;
-    for (std::size_t i = 0; i < line.size(); ++count) {
-        const auto lead = static_cast<std::uint8_t>(line[i]);
-        std::size_t length = 1;
-        char32_t code_point = lead;
-        if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            code_point = lead & 0x07U;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            code_point = lead & 0x0FU;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            code_point = lead & 0x1FU;
-        } else if (lead >= 0x80) {
-            return -1;
-        }
-        if (i + length > line.size())
-            return -1;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto byte = static_cast<std::uint8_t>(line[i + k]);
-            if ((byte & 0xC0U) != 0x80)
-                return -1;
-            code_point = (code_point << 6U) | (byte & 0x3FU);
-        }
-        const bool overlong =
-            (length == 3 && code_point < 0x800) || (length == 4 && code_point < 0x10000);
-        const bool control = code_point < 0x20 || (code_point >= 0x7F && code_point < 0xA0);
-        if (overlong || control || (code_point >= 0xD800 && code_point <= 0xDFFF) ||
-            code_point > 0x10FFFF)
-            return -1;
-        i += length;
+    const std::optional<std::u32string> code_points = testing::decodeUtf8(line);
+    if (!code_points) {
+        return -1;
     }
-    return count;
+    const bool control = std::any_of(code_points->begin(), code_points->end(), [](char32_t c) {
+        return c < 0x20 || (c >= 0x7F && c < 0xA0);
+    });
+    return control ? -1 : static_cast<int>(code_points->size());
 }
 
 void checkScreenText(const Screen& screen) {

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "numbers/code_page.hpp"
 #include "terminal/escape_sequences.hpp"
@@ -63,14 +62,43 @@ void appendRendition(std::string& out, std::uint8_t attribute) {
     out += SGR_FINAL;
 }
 
+// Moves the terminal's cursor right along its row to `column` by sending again the glyphs it
+// passes over, when the terminal shows them in its rendition and they cost fewer bytes than
+// `limit`. False when it does not.
+bool moveOverShownCells(TerminalFrame& frame, int column, std::size_t limit, std::string& out) {
+    if (!frame.rendition || frame.cursor_column >= column) {
+        return false;
+    }
+    std::string glyphs;
+    for (int passed = frame.cursor_column; passed < column; ++passed) {
+        const TerminalFrame::ShownCell& shown = frame.cells[cellIndex(frame.cursor_row, passed)];
+        if (!shown.known || shown.cell.attribute != *frame.rendition) {
+            return false;
+        }
+        glyphs += glyphUtf8(shown.cell.code);
+        if (glyphs.size() >= limit) {
+            return false;
+        }
+    }
+    out += glyphs;
+    return true;
+}
+
+void moveCursor(TerminalFrame& frame, int row, int column, std::string& out) {
+    if (frame.cursor_row == row && frame.cursor_column == column) {
+        return;
+    }
+    std::string move;
+    appendCursorPosition(move, row, column);
+    if (frame.cursor_row != row || !moveOverShownCells(frame, column, move.size(), out)) {
+        out += move;
+    }
+    frame.cursor_row = row;
+    frame.cursor_column = column;
+}
+
 // Sends every cell that the frame does not know to show already, and marks it known.
 void appendChangedCells(const Screen& screen, TerminalFrame& frame, std::string& out) {
-    bool rendition_sent = false;
-    std::uint8_t rendition = 0;
-    // Where the terminal cursor stands after the last glyph sent; column 81 never matches, so
-    // every row starts with a cursor move and autowrap never matters.
-    int cursor_row = 0;
-    int cursor_column = 0;
     for (int row = 1; row <= shownRows(frame); ++row) {
         for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
             const std::size_t index = cellIndex(row, column);
@@ -79,18 +107,14 @@ void appendChangedCells(const Screen& screen, TerminalFrame& frame, std::string&
             if (shown.known && shown.cell == cell) {
                 continue;
             }
-            if (row != cursor_row || column != cursor_column) {
-                appendCursorPosition(out, row, column);
-            }
-            if (!rendition_sent || cell.attribute != rendition) {
+            moveCursor(frame, row, column, out);
+            if (frame.rendition != cell.attribute) {
                 appendRendition(out, cell.attribute);
-                rendition_sent = true;
-                rendition = cell.attribute;
+                frame.rendition = cell.attribute;
             }
             out += glyphUtf8(cell.code);
             shown = TerminalFrame::ShownCell{cell, true};
-            cursor_row = row;
-            cursor_column = column + 1;
+            frame.cursor_column = column + 1;  // 81 after column 80
         }
     }
 }
@@ -101,6 +125,9 @@ void appendScroll(TerminalFrame& frame, int rows, std::string& out) {
     out += CURSOR_TO_REGION_BOTTOM;
     out.append(static_cast<std::size_t>(rows), LINE_FEED);
     out += SCROLL_REGION_RESET;
+    // DECSTBM homes the cursor.
+    frame.cursor_row = 1;
+    frame.cursor_column = 1;
     const std::size_t kept_from = cellIndex(rows + 1, 1);
     const std::size_t region_end = cellIndex(SCROLL_ROWS + 1, 1);
     for (std::size_t index = 0; index < region_end; ++index) {
@@ -112,7 +139,7 @@ void appendScroll(TerminalFrame& frame, int rows, std::string& out) {
 void appendCursor(const Screen& screen, TerminalFrame& frame, std::string& out) {
     const bool underline = screen.cursor_first_line == UNDERLINE_FIRST_LINE &&
                            screen.cursor_last_line == UNDERLINE_LAST_LINE;
-    if (!frame.cursor_known || frame.underline_cursor != underline) {
+    if (!frame.cursor_state_known || frame.underline_cursor != underline) {
         out += underline ? UNDERLINE_CURSOR : DEFAULT_CURSOR;
     }
     if (screen.cursor_visible) {
@@ -125,20 +152,24 @@ void appendCursor(const Screen& screen, TerminalFrame& frame, std::string& out) 
             column = SCREEN_COLUMNS;
         }
         row = std::min(row, shownRows(frame));
-        if (!frame.cursor_known || row != frame.cursor_row || column != frame.cursor_column) {
-            appendCursorPosition(out, row, column);
+        // After a glyph in column 80 the cursor shows on column 80.
+        if (frame.cursor_row != row || std::min(frame.cursor_column, SCREEN_COLUMNS) != column) {
+            moveCursor(frame, row, column, out);
         }
-        if (!frame.cursor_known || !frame.cursor_visible) {
+        if (!frame.cursor_state_known || !frame.cursor_visible) {
             out += SHOW_CURSOR;
         }
-        frame.cursor_row = row;
-        frame.cursor_column = column;
-    } else if (!frame.cursor_known || frame.cursor_visible) {
+    } else if (!frame.cursor_state_known || frame.cursor_visible) {
         out += HIDE_CURSOR;
     }
-    frame.cursor_known = true;
+    frame.cursor_state_known = true;
     frame.cursor_visible = screen.cursor_visible;
     frame.underline_cursor = underline;
+}
+
+void appendFrame(const Screen& screen, TerminalFrame& frame, std::string& out) {
+    appendChangedCells(screen, frame, out);
+    appendCursor(screen, frame, out);
 }
 
 }  // namespace
@@ -146,36 +177,34 @@ void appendCursor(const Screen& screen, TerminalFrame& frame, std::string& out) 
 void renderFrame(const Screen& screen, TerminalFrame& frame, std::string& out) {
     const std::uint32_t scrolled = screen.scroll_count - frame.scroll_count;
     frame.scroll_count = screen.scroll_count;
-    std::string cells;
-    if (scrolled >= 1 && scrolled < static_cast<std::uint32_t>(SCROLL_ROWS)) {
-        TerminalFrame as_is = frame;
-        appendChangedCells(screen, as_is, cells);
-        TerminalFrame shifted = frame;
-        std::string via_scroll;
-        appendScroll(shifted, static_cast<int>(scrolled), via_scroll);
-        appendChangedCells(screen, shifted, via_scroll);
-        if (via_scroll.size() < cells.size()) {
-            frame = shifted;
-            cells = std::move(via_scroll);
-        } else {
-            frame = as_is;
-        }
+    if (scrolled < 1 || scrolled >= static_cast<std::uint32_t>(SCROLL_ROWS)) {
+        appendFrame(screen, frame, out);
+        return;
+    }
+    TerminalFrame shifted = frame;
+    std::string via_scroll;
+    appendScroll(shifted, static_cast<int>(scrolled), via_scroll);
+    appendFrame(screen, shifted, via_scroll);
+    std::string as_is;
+    appendFrame(screen, frame, as_is);
+    if (via_scroll.size() < as_is.size()) {
+        frame = shifted;
+        out += via_scroll;
     } else {
-        appendChangedCells(screen, frame, cells);
+        out += as_is;
     }
-    if (!cells.empty()) {
-        frame.cursor_row = 0;
-        frame.cursor_column = 0;
-    }
-    out += cells;
-    appendCursor(screen, frame, out);
 }
 
 void invalidateFrame(TerminalFrame& frame) {
     frame.cells.fill(TerminalFrame::ShownCell{});
-    frame.cursor_known = false;
+    forgetCursorAndRendition(frame);
+}
+
+void forgetCursorAndRendition(TerminalFrame& frame) {
+    frame.cursor_state_known = false;
     frame.cursor_row = 0;
     frame.cursor_column = 0;
+    frame.rendition.reset();
 }
 
 std::string screenAsText(const Screen& screen) {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/utf8.hpp"
+
 namespace copyspeed {
 namespace {
 
@@ -47,35 +49,11 @@ std::vector<ListedGlyph> parseListing(std::string_view listing) {
 
 // The one code point of a UTF-8 text, or nothing when it is not exactly one well-formed character.
 std::optional<char32_t> onlyCodePoint(std::string_view text) {
-    if (text.empty()) {
+    const std::optional<std::u32string> code_points = testing::decodeUtf8(text);
+    if (!code_points || code_points->size() != 1) {
         return std::nullopt;
     }
-    const auto lead = static_cast<std::uint8_t>(text[0]);
-    std::size_t length = 1;
-    char32_t code_point = lead;
-    if (lead >= 0xF0) {
-        length = 4;
-        code_point = lead & 0x07u;
-    } else if (lead >= 0xE0) {
-        length = 3;
-        code_point = lead & 0x0Fu;
-    } else if (lead >= 0xC0) {
-        length = 2;
-        code_point = lead & 0x1Fu;
-    } else if (lead >= 0x80) {
-        return std::nullopt;
-    }
-    if (text.size() != length) {
-        return std::nullopt;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto byte = static_cast<std::uint8_t>(text[i]);
-        if ((byte & 0xC0u) != 0x80u) {
-            return std::nullopt;
-        }
-        code_point = (code_point << 6) | (byte & 0x3Fu);
-    }
-    return code_point;
+    return code_points->front();
 }
 
 TEST(CodePage, ListingCoversEveryCodeOutsideAsciiOnce) {
@@ -142,14 +120,14 @@ struct TypedCase {
     std::uint8_t code;
 };
 
-class TypedCharacter : public testing::TestWithParam<TypedCase> {};
+class TypedCharacter : public ::testing::TestWithParam<TypedCase> {};
 
 TEST_P(TypedCharacter, MapsToItsCode) {
     EXPECT_EQ(codeForTypedCharacter(GetParam().code_point), GetParam().code);
 }
 
 INSTANTIATE_TEST_SUITE_P(NotableCharacters, TypedCharacter,
-                         testing::Values(
+                         ::testing::Values(
                              // Letters with look-alikes elsewhere in Unicode that the page lacks.
                              TypedCase{0x00E9, 0x82},  // é
                              TypedCase{0x00A0, 0xFF},  // no-break space

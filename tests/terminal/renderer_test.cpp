@@ -2,214 +2,32 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "numbers/code_page.hpp"
+#include "console/text_console.hpp"
+#include "tests/support/ansi_emulator.hpp"
 
 namespace copyspeed {
 namespace {
 
-// A terminal as small as the renderer needs: CUP, SGR, DECSTBM, DECTCEM, DECSCUSR, line feed and
-// UTF-8 text, autowrap off. Anything else it gets is a test failure.
-class TinyTerminal {
-  public:
-    explicit TinyTerminal(int rows)
-        : rows_(rows), bottom_(rows), cells_(static_cast<std::size_t>(rows) * SCREEN_COLUMNS) {}
+using testing::AnsiEmulator;
 
-    void apply(std::string_view bytes) {
-        std::size_t i = 0;
-        while (i < bytes.size()) {
-            const auto byte = static_cast<std::uint8_t>(bytes[i]);
-            if (byte == 0x1B) {
-                i = controlSequence(bytes, i);
-            } else if (byte == '\n') {
-                lineFeed();
-                ++i;
-            } else if (byte < 0x20 || byte == 0x7F) {
-                ADD_FAILURE() << "raw control byte " << int{byte} << " at " << i;
-                ++i;
-            } else {
-                i = text(bytes, i);
-            }
-        }
+// One frame through the tests' terminal emulator: it must take every byte, then show the screen.
+::testing::AssertionResult showsAfter(AnsiEmulator& terminal, std::string_view frame,
+                                      const Screen& screen) {
+    if (const std::optional<std::string> failure = testing::applyBytes(terminal, frame)) {
+        return ::testing::AssertionFailure() << "the terminal cannot take " << *failure;
     }
-
-    // The first difference between what this terminal shows and `screen`, if any.
-    [[nodiscard]] testing::AssertionResult shows(const Screen& screen) const {
-        for (int row = 1; row <= rows_; ++row) {
-            for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
-                const Shown& shown = at(row, column);
-                const Cell& cell = screen.at(row, column);
-                if (shown.glyph != glyphUtf8(cell.code) || shown.attribute != cell.attribute) {
-                    return testing::AssertionFailure()
-                           << "row " << row << " column " << column << " shows '" << shown.glyph
-                           << "' attribute " << shown.attribute << ", the screen has code "
-                           << int{cell.code} << " attribute " << int{cell.attribute};
-                }
-            }
-        }
-        if (cursor_visible_ != screen.cursor_visible) {
-            return testing::AssertionFailure() << "cursor visible " << cursor_visible_;
-        }
-        const bool underline = screen.cursor_first_line == 4 && screen.cursor_last_line == 5;
-        if (cursor_style_ != (underline ? 4 : 0)) {
-            return testing::AssertionFailure() << "cursor style " << cursor_style_;
-        }
-        if (screen.cursor_visible) {
-            int row = screen.scroll_pending ? SCROLL_ROWS : screen.row;
-            const int column = screen.scroll_pending ? SCREEN_COLUMNS : screen.column;
-            row = std::min(row, rows_);
-            if (row_ != row || column_ != column) {
-                return testing::AssertionFailure() << "cursor at " << row_ << ";" << column_
-                                                   << ", wanted " << row << ";" << column;
-            }
-        }
-        return testing::AssertionSuccess();
+    if (const std::optional<std::string> difference = testing::firstDifference(terminal, screen)) {
+        return ::testing::AssertionFailure() << *difference;
     }
-
-  private:
-    struct Shown {
-        std::string glyph = "(never drawn)";
-        int attribute = -1;
-    };
-
-    Shown& at(int row, int column) { return cells_[(row - 1) * SCREEN_COLUMNS + (column - 1)]; }
-    [[nodiscard]] const Shown& at(int row, int column) const {
-        return cells_[(row - 1) * SCREEN_COLUMNS + (column - 1)];
-    }
-
-    static std::vector<int> numbers(const std::string& parameters) {
-        std::vector<int> values;
-        std::istringstream in(parameters);
-        std::string part;
-        while (std::getline(in, part, ';')) {
-            values.push_back(part.empty() ? 0 : std::stoi(part));
-        }
-        return values;
-    }
-
-    std::size_t controlSequence(std::string_view bytes, std::size_t start) {
-        std::size_t i = start + 1;
-        if (i >= bytes.size() || bytes[i] != '[') {
-            ADD_FAILURE() << "ESC without [ at " << start;
-            return i;
-        }
-        ++i;
-        std::string parameters;
-        std::string intermediates;
-        while (i < bytes.size() && bytes[i] >= 0x30 && bytes[i] <= 0x3F) {
-            parameters += bytes[i++];
-        }
-        while (i < bytes.size() && bytes[i] >= 0x20 && bytes[i] <= 0x2F) {
-            intermediates += bytes[i++];
-        }
-        if (i >= bytes.size()) {
-            ADD_FAILURE() << "control sequence cut off at " << start;
-            return i;
-        }
-        const char final_byte = bytes[i++];
-        const std::string sequence = parameters + intermediates + final_byte;
-        if (final_byte == 'H' && intermediates.empty()) {
-            cursorPosition(numbers(parameters));
-        } else if (final_byte == 'm' && intermediates.empty()) {
-            rendition(numbers(parameters));
-        } else if (final_byte == 'r' && intermediates.empty()) {
-            const std::vector<int> values = numbers(parameters);
-            top_ = !values.empty() && values[0] > 0 ? values[0] : 1;
-            bottom_ = values.size() > 1 && values[1] > 0 ? values[1] : rows_;
-            row_ = 1;
-            column_ = 1;
-        } else if (sequence == "?25h" || sequence == "?25l") {
-            cursor_visible_ = final_byte == 'h';
-        } else if (sequence == "4 q" || sequence == "0 q") {
-            cursor_style_ = sequence[0] - '0';
-        } else {
-            ADD_FAILURE() << "unexpected sequence CSI " << sequence;
-        }
-        return i;
-    }
-
-    void cursorPosition(const std::vector<int>& values) {
-        const int row = !values.empty() && values[0] > 0 ? values[0] : 1;
-        const int column = values.size() > 1 && values[1] > 0 ? values[1] : 1;
-        if (row > rows_ || column > SCREEN_COLUMNS) {
-            ADD_FAILURE() << "cursor moved off the screen to " << row << ";" << column;
-        }
-        row_ = std::min(row, rows_);
-        column_ = std::min(column, SCREEN_COLUMNS);
-    }
-
-    void rendition(const std::vector<int>& values) {
-        // The terminal's colours count red, green, blue; text-mode colours blue, green, red.
-        constexpr std::array<int, 8> TEXT_MODE_COLOUR = {0, 4, 2, 6, 1, 5, 3, 7};
-        for (const int value : values.empty() ? std::vector<int>{0} : values) {
-            if (value == 0) {
-                foreground_ = -1;
-                background_ = -1;
-                blink_ = false;
-            } else if (value == 5) {
-                blink_ = true;
-            } else if (value >= 30 && value <= 37) {
-                foreground_ = TEXT_MODE_COLOUR[value - 30];
-            } else if (value >= 90 && value <= 97) {
-                foreground_ = 8 + TEXT_MODE_COLOUR[value - 90];
-            } else if (value >= 40 && value <= 47) {
-                background_ = TEXT_MODE_COLOUR[value - 40];
-            } else {
-                ADD_FAILURE() << "unexpected SGR " << value;
-            }
-        }
-    }
-
-    // A cell drawn in the terminal's default colours matches no attribute.
-    [[nodiscard]] int attribute() const {
-        if (foreground_ < 0 || background_ < 0) {
-            return -1;
-        }
-        return foreground_ | (background_ << 4) | (blink_ ? 0x80 : 0);
-    }
-
-    void lineFeed() {
-        if (row_ != bottom_) {
-            row_ = std::min(row_ + 1, rows_);
-            return;
-        }
-        for (int row = top_; row < bottom_; ++row) {
-            for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
-                at(row, column) = at(row + 1, column);
-            }
-        }
-        for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
-            at(bottom_, column) = Shown{" ", attribute()};
-        }
-    }
-
-    std::size_t text(std::string_view bytes, std::size_t start) {
-        const auto lead = static_cast<std::uint8_t>(bytes[start]);
-        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        at(row_, column_) = Shown{std::string(bytes.substr(start, length)), attribute()};
-        column_ = std::min(column_ + 1, SCREEN_COLUMNS);
-        return start + length;
-    }
-
-    int rows_;
-    int top_ = 1;
-    int bottom_;
-    std::vector<Shown> cells_;
-    int row_ = 1;
-    int column_ = 1;
-    bool cursor_visible_ = true;
-    int cursor_style_ = -1;
-    int foreground_ = -1;
-    int background_ = -1;
-    bool blink_ = false;
-};
+    return ::testing::AssertionSuccess();
+}
 
 void setText(Screen& screen, int row, int column, std::string_view text,
              std::uint8_t attribute = LIGHT_GREY_ON_BLACK) {
@@ -291,11 +109,11 @@ void randomEdit(Screen& screen, TerminalFrame& frame, Random& random) {
     }
 }
 
-class Emulated : public testing::TestWithParam<int> {};
+class Emulated : public ::testing::TestWithParam<int> {};
 
 TEST_P(Emulated, TerminalFollowsRandomEditsAndScrolls) {
     const int rows = GetParam();
-    TinyTerminal terminal(rows);
+    AnsiEmulator terminal(rows);
     Screen screen;
     TerminalFrame frame;
     frame.rows = rows;
@@ -304,15 +122,14 @@ TEST_P(Emulated, TerminalFollowsRandomEditsAndScrolls) {
         randomEdit(screen, frame, random);
         std::string out;
         renderFrame(screen, frame, out);
-        terminal.apply(out);
-        ASSERT_TRUE(terminal.shows(screen)) << "after step " << step;
+        ASSERT_TRUE(showsAfter(terminal, out, screen)) << "after step " << step;
         ASSERT_EQ(frame.scroll_count, screen.scroll_count);
     }
 }
 
 TEST_P(Emulated, PastedLinesScrollTheTerminalCheaply) {
     const int rows = GetParam();
-    TinyTerminal terminal(rows);
+    AnsiEmulator terminal(rows);
     Screen screen;
     setText(screen, 25, 1, "The bottom row never scrolls.");
     TerminalFrame frame;
@@ -324,8 +141,7 @@ TEST_P(Emulated, PastedLinesScrollTheTerminalCheaply) {
         screen.column = 1;
         std::string out;
         renderFrame(screen, frame, out);
-        terminal.apply(out);
-        ASSERT_TRUE(terminal.shows(screen)) << "after line " << line;
+        ASSERT_TRUE(showsAfter(terminal, out, screen)) << "after line " << line;
         if (line > SCROLL_ROWS) {
             EXPECT_EQ(count(out, "\x1b[1;24r"), 1u);
             EXPECT_LT(out.size(), 160u);
@@ -333,10 +149,10 @@ TEST_P(Emulated, PastedLinesScrollTheTerminalCheaply) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(TerminalRows, Emulated, testing::Values(25, 24));
+INSTANTIATE_TEST_SUITE_P(TerminalRows, Emulated, ::testing::Values(25, 24));
 
 TEST(EmulatedGlyphs, EveryCodeAndAttributeShowsWithoutControlBytes) {
-    TinyTerminal terminal(SCREEN_ROWS);
+    AnsiEmulator terminal(SCREEN_ROWS);
     Screen screen;
     for (int code = 0; code < 256; ++code) {
         screen.cells[static_cast<std::size_t>(code)] =
@@ -345,12 +161,12 @@ TEST(EmulatedGlyphs, EveryCodeAndAttributeShowsWithoutControlBytes) {
     TerminalFrame frame;
     std::string out;
     renderFrame(screen, frame, out);
-    terminal.apply(out);
-    EXPECT_TRUE(terminal.shows(screen));
+    EXPECT_TRUE(showsAfter(terminal, out, screen));
 }
 
-// A frame that already shows a blank screen with a hidden cursor.
-class RendererBytes : public testing::Test {
+// A terminal that already shows a blank screen with a hidden cursor; every frame after that is
+// checked against the emulator too.
+class RendererBytes : public ::testing::Test {
   protected:
     void SetUp() override {
         screen.cursor_visible = false;
@@ -360,11 +176,13 @@ class RendererBytes : public testing::Test {
     std::string render() {
         std::string out;
         renderFrame(screen, frame, out);
+        EXPECT_TRUE(showsAfter(terminal, out, screen));
         return out;
     }
 
     Screen screen;
     TerminalFrame frame;
+    AnsiEmulator terminal{SCREEN_ROWS};
 };
 
 TEST_F(RendererBytes, UnchangedFrameSendsNothing) {
@@ -376,73 +194,50 @@ TEST_F(RendererBytes, UnchangedFrameSendsNothing) {
     EXPECT_EQ(render(), "");
 }
 
-TEST_F(RendererBytes, OneChangedCellIsOneMoveAndItsGlyph) {
-    screen.at(5, 10).code = 'X';
-    EXPECT_EQ(render(), "\x1b[5;10H\x1b[0;37;40mX");
-    EXPECT_EQ(render(), "");
-}
-
-TEST_F(RendererBytes, AdjacentCellsNeedNoMoveBetween) {
-    setText(screen, 5, 10, "abc");
-    EXPECT_EQ(render(), "\x1b[5;10H\x1b[0;37;40mabc");
-}
-
-TEST_F(RendererBytes, AGapOrANewRowGetsOneMove) {
-    screen.at(5, 10).code = 'a';
-    screen.at(5, 20).code = 'b';
-    screen.at(5, 80).code = 'c';
-    screen.at(6, 1).code = 'd';
-    EXPECT_EQ(render(), "\x1b[5;10H\x1b[0;37;40ma\x1b[5;20Hb\x1b[5;80Hc\x1b[6;1Hd");
-}
-
-TEST_F(RendererBytes, RenditionIsSentOnlyWhenTheAttributeChanges) {
-    setText(screen, 1, 1, "A");
-    setText(screen, 1, 2, "BC", 0x70);
-    setText(screen, 1, 4, "D");
-    EXPECT_EQ(render(), "\x1b[1;1H\x1b[0;37;40mA\x1b[0;30;47mBC\x1b[0;37;40mD");
-    // Every frame starts afresh, whatever the last one ended with.
-    setText(screen, 2, 1, "E", 0x70);
-    EXPECT_EQ(render(), "\x1b[2;1H\x1b[0;30;47mE");
-}
-
 struct GlyphCase {
     std::uint8_t code;
     std::string_view sent;
 };
 
-class CellGlyph : public RendererBytes, public testing::WithParamInterface<GlyphCase> {};
+class CellGlyph : public RendererBytes, public ::testing::WithParamInterface<GlyphCase> {};
 
 TEST_P(CellGlyph, IsSentAsItsUtf8Form) {
     screen.at(1, 1).code = GetParam().code;
-    EXPECT_EQ(render(), "\x1b[1;1H\x1b[0;37;40m" + std::string(GetParam().sent));
+    EXPECT_EQ(render(), "\x1b[1;1H" + std::string(GetParam().sent));
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, CellGlyph,
-                         testing::Values(GlyphCase{0x00, " "}, GlyphCase{0x01, "☺"},
-                                         GlyphCase{0x0A, "◙"}, GlyphCase{0x0D, "♪"},
-                                         GlyphCase{0x1B, "←"}, GlyphCase{0x7F, "⌂"},
-                                         GlyphCase{0x82, "é"}, GlyphCase{0xFF, " "}));
+                         ::testing::Values(GlyphCase{0x00, " "}, GlyphCase{0x01, "☺"},
+                                           GlyphCase{0x0A, "◙"}, GlyphCase{0x0D, "♪"},
+                                           GlyphCase{0x1B, "←"}, GlyphCase{0x7F, "⌂"},
+                                           GlyphCase{0x82, "é"}, GlyphCase{0xFF, " "}));
 
 struct RenditionCase {
     std::uint8_t attribute;
     std::string_view sgr;
 };
 
-class CellRendition : public RendererBytes, public testing::WithParamInterface<RenditionCase> {};
+class CellRendition : public RendererBytes, public ::testing::WithParamInterface<RenditionCase> {};
+
+// An attribute that none of the cases has, so that each case's rendition must be sent.
+constexpr std::uint8_t OTHER_ATTRIBUTE = 0x2A;
 
 TEST_P(CellRendition, FollowsTheAttribute) {
+    screen.at(1, 2) = Cell{'y', OTHER_ATTRIBUTE};
+    render();
     screen.at(1, 1) = Cell{'x', GetParam().attribute};
     EXPECT_EQ(render(), "\x1b[1;1H" + std::string(GetParam().sgr) + "x");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Attributes, CellRendition,
-    testing::Values(RenditionCase{0x07, "\x1b[0;37;40m"}, RenditionCase{0x00, "\x1b[0;30;40m"},
-                    RenditionCase{0x0F, "\x1b[0;97;40m"}, RenditionCase{0x08, "\x1b[0;90;40m"},
-                    RenditionCase{0x70, "\x1b[0;30;47m"}, RenditionCase{0x87, "\x1b[0;37;40;5m"},
-                    RenditionCase{0x01, "\x1b[0;34;40m"}, RenditionCase{0x04, "\x1b[0;31;40m"},
-                    RenditionCase{0x0E, "\x1b[0;93;40m"}, RenditionCase{0x13, "\x1b[0;36;44m"},
-                    RenditionCase{0x60, "\x1b[0;30;43m"}, RenditionCase{0xFF, "\x1b[0;97;47;5m"}));
+    ::testing::Values(RenditionCase{0x07, "\x1b[0;37;40m"}, RenditionCase{0x00, "\x1b[0;30;40m"},
+                      RenditionCase{0x0F, "\x1b[0;97;40m"}, RenditionCase{0x08, "\x1b[0;90;40m"},
+                      RenditionCase{0x70, "\x1b[0;30;47m"}, RenditionCase{0x87, "\x1b[0;37;40;5m"},
+                      RenditionCase{0x01, "\x1b[0;34;40m"}, RenditionCase{0x04, "\x1b[0;31;40m"},
+                      RenditionCase{0x0E, "\x1b[0;93;40m"}, RenditionCase{0x13, "\x1b[0;36;44m"},
+                      RenditionCase{0x60, "\x1b[0;30;43m"},
+                      RenditionCase{0xFF, "\x1b[0;97;47;5m"}));
 
 TEST_F(RendererBytes, CursorShapeAndVisibilityAreSentOnChangeOnly) {
     screen.cursor_first_line = 4;
@@ -453,7 +248,10 @@ TEST_F(RendererBytes, CursorShapeAndVisibilityAreSentOnChangeOnly) {
     screen.column = 5;
     EXPECT_EQ(render(), "\x1b[10;5H\x1b[?25h");
     screen.column = 6;
-    EXPECT_EQ(render(), "\x1b[10;6H");
+    // The blank it passes, sent again, costs less than a move.
+    EXPECT_EQ(render(), " ");
+    screen.column = 20;
+    EXPECT_EQ(render(), "\x1b[10;20H");
     screen.cursor_first_line = 6;
     screen.cursor_last_line = 7;
     EXPECT_EQ(render(), "\x1b[0 q");
@@ -463,15 +261,6 @@ TEST_F(RendererBytes, CursorShapeAndVisibilityAreSentOnChangeOnly) {
     EXPECT_EQ(render(), "\x1b[?25l");
     screen.row = 1;
     EXPECT_EQ(render(), "");
-}
-
-TEST_F(RendererBytes, CellsSentMoveTheCursorBackAfterThem) {
-    screen.cursor_visible = true;
-    screen.row = 2;
-    screen.column = 2;
-    render();
-    screen.at(1, 1).code = 'a';
-    EXPECT_EQ(render(), "\x1b[1;1H\x1b[0;37;40ma\x1b[2;2H");
 }
 
 TEST_F(RendererBytes, PendingScrollShowsTheCursorOnTheLastCharacter) {
@@ -484,6 +273,292 @@ TEST_F(RendererBytes, PendingScrollShowsTheCursorOnTheLastCharacter) {
     EXPECT_EQ(render(), "\x1b[24;1H");
 }
 
+// The screens the tracking cases start from.
+
+// An entry on row 7: "PARIS" typed, the underline cursor after it.
+void entryTyped(Screen& screen) {
+    setText(screen, 7, 1, "PARIS");
+    screen.row = 7;
+    screen.column = 6;
+    screen.cursor_first_line = 4;
+    screen.cursor_last_line = 5;
+}
+
+// The same, and the last cell in black on light grey, which the terminal's rendition keeps.
+void entryTypedAfterInverse(Screen& screen) {
+    entryTyped(screen);
+    screen.at(25, 80) = Cell{'z', 0x70};
+}
+
+// Row 7 typed up to column 79, the cursor on column 80.
+void rowAlmostFull(Screen& screen) {
+    setText(screen, 7, 1, std::string(79, 'Q'));
+    screen.row = 7;
+    screen.column = 80;
+}
+
+// Rows 1 to 23 of copy, row 24 typed up to column 79, the cursor on column 80.
+void pageAlmostFull(Screen& screen) {
+    for (int row = 1; row < SCROLL_ROWS; ++row) {
+        setText(screen, row, 1, lineText(row));
+    }
+    setText(screen, SCROLL_ROWS, 1, std::string(79, 'Q'));
+    screen.row = SCROLL_ROWS;
+    screen.column = 80;
+}
+
+// A hidden cursor on row 7, column 6.
+void hiddenCursor(Screen& screen) {
+    entryTyped(screen);
+    screen.cursor_visible = false;
+}
+
+// The terminal is resized to `rows`: the terminal mode clears it and forgets the frame.
+void resize(TerminalFrame& frame, AnsiEmulator& terminal, int rows) {
+    frame.rows = rows;
+    invalidateFrame(frame);
+    terminal = AnsiEmulator(rows);
+}
+
+// R typed after a pending scroll: the region scrolls, which homes the cursor, and the new row 24,
+// which the terminal filled as it likes, is sent whole.
+const std::string SCROLLED_FOR_R =
+    "\x1b[1;24r\x1b[24;1H\n\x1b[r\x1b[24;1HR" + std::string(79, ' ') + "\x1b[24;2H";
+
+using Edit = void (*)(Screen&, TerminalFrame&, AnsiEmulator&);
+
+struct Step {
+    Edit edit;
+    // The frame's exact bytes, where they are the point.
+    std::optional<std::string_view> sent;
+};
+
+struct TrackingCase {
+    const char* name;
+    void (*before)(Screen&);  // drawn first, on a terminal that shows nothing known
+    std::vector<Step> steps;  // each followed by a frame
+};
+
+class Tracking : public ::testing::TestWithParam<TrackingCase> {};
+
+// After every frame the terminal shows the screen, and a second frame sends nothing.
+TEST_P(Tracking, SendsOnlyWhatChanged) {
+    Screen screen;
+    GetParam().before(screen);
+    TerminalFrame frame;
+    AnsiEmulator terminal(SCREEN_ROWS);
+    std::string out;
+    renderFrame(screen, frame, out);
+    ASSERT_TRUE(showsAfter(terminal, out, screen)) << "the first frame";
+    for (std::size_t step = 0; step < GetParam().steps.size(); ++step) {
+        SCOPED_TRACE("step " + std::to_string(step + 1));
+        const Step& now = GetParam().steps[step];
+        now.edit(screen, frame, terminal);
+        out.clear();
+        renderFrame(screen, frame, out);
+        ASSERT_TRUE(showsAfter(terminal, out, screen));
+        if (now.sent) {
+            EXPECT_EQ(out, *now.sent);
+        }
+        out.clear();
+        renderFrame(screen, frame, out);
+        EXPECT_EQ(out, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, Tracking,
+    ::testing::Values(
+        TrackingCase{"same_cell_unchanged",
+                     entryTyped,
+                     {{[](Screen&, TerminalFrame&, AnsiEmulator&) {}, ""}}},
+        TrackingCase{
+            "same_cell_changed_under_the_cursor",
+            entryTyped,
+            {{[](Screen& screen, TerminalFrame&, AnsiEmulator&) { screen.at(7, 6).code = 'X'; },
+              "X\x1b[7;6H"}}},
+        TrackingCase{
+            "next_cell_typed_at_the_cursor",
+            entryTyped,
+            {{[](Screen& screen, TerminalFrame&, AnsiEmulator&) { writeCharacters(screen, "X"); },
+              "X"},
+             {[](Screen& screen, TerminalFrame&, AnsiEmulator&) { writeCharacters(screen, "YZ"); },
+              "YZ"}}},
+        TrackingCase{"back_move",
+                     entryTyped,
+                     {{[](Screen& screen, TerminalFrame&, AnsiEmulator&) { moveBack(screen); },
+                       "\x1b[7;5H \x1b[7;5H"}}},
+        TrackingCase{
+            "other_row_then_back_to_the_cursor",
+            entryTyped,
+            {{[](Screen& screen, TerminalFrame&, AnsiEmulator&) { screen.at(3, 10).code = 'Q'; },
+              "\x1b[3;10HQ\x1b[7;6H"}}},
+        // A gap is passed by sending its glyphs again while they cost fewer bytes than a move.
+        TrackingCase{"a_gap_or_a_new_row",
+                     entryTyped,
+                     {{[](Screen& screen, TerminalFrame&, AnsiEmulator&) {
+                           setText(screen, 5, 10, "ab");
+                           screen.at(5, 14).code = 'c';
+                           screen.at(5, 22).code = 'd';
+                           screen.at(5, 80).code = 'e';
+                           screen.at(6, 1).code = 'f';
+                       },
+                       "\x1b[5;10Hab  c\x1b[5;22Hd\x1b[5;80He\x1b[6;1Hf\x1b[7;6H"}}},
+        TrackingCase{
+            "space_typed_over_a_blank",
+            entryTyped,
+            {{[](Screen& screen, TerminalFrame&, AnsiEmulator&) { writeCharacters(screen, " "); },
+              " "}}},
+        TrackingCase{"gap_in_another_rendition",
+                     entryTyped,
+                     {{[](Screen& screen, TerminalFrame&, AnsiEmulator&) {
+                           setText(screen, 7, 6, "    ", 0x70);
+                       },
+                       std::nullopt},
+                      {[](Screen& screen, TerminalFrame&, AnsiEmulator&) {
+                           setText(screen, 7, 6, "XY");
+                           setText(screen, 7, 10, "Z");
+                           screen.column = 11;
+                       },
+                       "\x1b[0;37;40mXY\x1b[7;10HZ"}}},
+        TrackingCase{"attribute_change",
+                     entryTyped,
+                     {{[](Screen& screen, TerminalFrame&, AnsiEmulator&) {
+                           screen.attribute = 0x70;
+                           writeCharacters(screen, "X");
+                       },
+                       "\x1b[0;30;47mX"},
+                      {[](Screen& screen, TerminalFrame&, AnsiEmulator&) {
+                           setText(screen, 7, 8, "YZ", 0x70);
+                           setText(screen, 7, 10, "W", 0x07);
+                           screen.column = 11;
+                       },
+                       "\x1b[7;8HYZ\x1b[0;37;40mW"}}},
+        TrackingCase{"attribute_kept_from_the_last_frame",
+                     entryTypedAfterInverse,
+                     {{[](Screen& screen, TerminalFrame&, AnsiEmulator&) {
+                           screen.attribute = 0x70;
+                           writeCharacters(screen, "X");
+                       },
+                       "X"}}},
+        TrackingCase{
+            "wrap_at_column_80",
+            rowAlmostFull,
+            {{[](Screen& screen, TerminalFrame&, AnsiEmulator&) { writeCharacters(screen, "Q"); },
+              "Q\x1b[8;1H"},
+             {[](Screen& screen, TerminalFrame&, AnsiEmulator&) { writeCharacters(screen, "R"); },
+              "R"}}},
+        // Autowrap is off: after the glyph in column 80 the cursor stays on it, which is where a
+        // pending scroll shows it; a glyph sent there again gets a move first.
+        TrackingCase{
+            "pending_scroll_then_back_move",
+            pageAlmostFull,
+            {{[](Screen& screen, TerminalFrame&, AnsiEmulator&) { writeCharacters(screen, "Q"); },
+              "Q"},
+             {[](Screen& screen, TerminalFrame&, AnsiEmulator&) { moveBack(screen); },
+              "\x1b[24;80H "}}},
+        TrackingCase{
+            "scroll",
+            pageAlmostFull,
+            {{[](Screen& screen, TerminalFrame&, AnsiEmulator&) { writeCharacters(screen, "Q"); },
+              "Q"},
+             {[](Screen& screen, TerminalFrame&, AnsiEmulator&) { writeCharacters(screen, "R"); },
+              SCROLLED_FOR_R},
+             {[](Screen& screen, TerminalFrame&, AnsiEmulator&) { writeCharacters(screen, "S"); },
+              "S"}}},
+        TrackingCase{
+            "hidden_cursor_is_not_moved_back",
+            hiddenCursor,
+            {{[](Screen& screen, TerminalFrame&, AnsiEmulator&) { screen.at(3, 10).code = 'Q'; },
+              "\x1b[3;10HQ"},
+             {[](Screen& screen, TerminalFrame&, AnsiEmulator&) { screen.cursor_visible = true; },
+              "\x1b[7;6H\x1b[?25h"}}},
+        TrackingCase{
+            "resize",
+            entryTypedAfterInverse,
+            {{[](Screen&, TerminalFrame& frame, AnsiEmulator& terminal) {
+                  resize(frame, terminal, SCROLL_ROWS);
+              },
+              std::nullopt},
+             {[](Screen& screen, TerminalFrame&, AnsiEmulator&) { writeCharacters(screen, "X"); },
+              "X"},
+             {[](Screen&, TerminalFrame& frame, AnsiEmulator& terminal) {
+                  resize(frame, terminal, SCREEN_ROWS);
+              },
+              std::nullopt}}},
+        TrackingCase{
+            "full_redraw",
+            entryTypedAfterInverse,
+            {{[](Screen&, TerminalFrame& frame, AnsiEmulator& terminal) {
+                  resize(frame, terminal, SCREEN_ROWS);
+              },
+              std::nullopt},
+             // The redraw ended with the inverse cell in row 25, column 80.
+             {[](Screen& screen, TerminalFrame&, AnsiEmulator&) { writeCharacters(screen, "X"); },
+              "\x1b[0;37;40mX"}}},
+        // Something else wrote to the terminal and said so: nothing of the cursor or the
+        // rendition is taken for granted.
+        TrackingCase{"another_writer",
+                     entryTyped,
+                     {{[](Screen& screen, TerminalFrame& frame, AnsiEmulator& terminal) {
+                           EXPECT_EQ(
+                               testing::applyBytes(terminal, "\x1b[0m\x1b[2;2H\x1b[0 q\x1b[?25l"),
+                               std::nullopt);
+                           forgetCursorAndRendition(frame);
+                           writeCharacters(screen, "X");
+                       },
+                       "\x1b[7;6H\x1b[0;37;40mX\x1b[4 q\x1b[?25h"}}}),
+    [](const ::testing::TestParamInfo<TrackingCase>& case_info) {
+        return std::string(case_info.param.name);
+    });
+
+// Copy typed one character a frame, as the line editor echoes it: a blank typed over a blank
+// changes no cell, only the cursor's place.
+std::size_t bytesToType(Screen& screen, TerminalFrame& frame, AnsiEmulator& terminal,
+                        std::size_t count) {
+    constexpr std::string_view COPY = "PARIS ";
+    std::size_t sent = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        writeCharacters(screen, COPY.substr(i % COPY.size(), 1));
+        std::string out;
+        renderFrame(screen, frame, out);
+        EXPECT_TRUE(showsAfter(terminal, out, screen)) << "character " << i + 1;
+        sent += out.size();
+    }
+    return sent;
+}
+
+struct TypingCase {
+    const char* name;
+    int row;
+    int column;
+    std::size_t count;
+};
+
+class Typing : public ::testing::TestWithParam<TypingCase> {};
+
+TEST_P(Typing, CostsAtMostTwoBytesACharacterOnAverage) {
+    Screen screen;
+    screen.row = GetParam().row;
+    screen.column = GetParam().column;
+    TerminalFrame frame;
+    AnsiEmulator terminal(SCREEN_ROWS);
+    std::string first;
+    renderFrame(screen, frame, first);
+    ASSERT_TRUE(showsAfter(terminal, first, screen));
+    const std::size_t sent = bytesToType(screen, frame, terminal, GetParam().count);
+    EXPECT_LE(sent, 2 * GetParam().count);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, Typing,
+                         ::testing::Values(TypingCase{"line_of_copy", 7, 1, SCREEN_COLUMNS},
+                                           TypingCase{"longest_entry", 15, 2, LINE_LIMIT},
+                                           TypingCase{"copy_down_the_bottom_row", SCROLL_ROWS, 1,
+                                                      2 * std::size_t{SCREEN_COLUMNS}}),
+                         [](const ::testing::TestParamInfo<TypingCase>& case_info) {
+                             return std::string(case_info.param.name);
+                         });
+
 TEST(Renderer, FirstFrameForcesCursorStateAndInvalidateRedrawsAll) {
     Screen screen;
     TerminalFrame frame;
@@ -492,10 +567,19 @@ TEST(Renderer, FirstFrameForcesCursorStateAndInvalidateRedrawsAll) {
     EXPECT_EQ(count(first, "\x1b[0 q"), 1u);
     EXPECT_EQ(count(first, "\x1b[?25h"), 1u);
     EXPECT_EQ(count(first, "H"), 26u);  // one move per row, one for the cursor
+    // A frame that leaves another rendition, cursor shape and place, and a hidden cursor: none of
+    // it survives the invalidation.
+    entryTypedAfterInverse(screen);
+    screen.cursor_visible = false;
+    std::string changed;
+    renderFrame(screen, frame, changed);
     invalidateFrame(frame);
     std::string again;
     renderFrame(screen, frame, again);
-    EXPECT_EQ(again, first);
+    TerminalFrame fresh;
+    std::string on_a_fresh_terminal;
+    renderFrame(screen, fresh, on_a_fresh_terminal);
+    EXPECT_EQ(again, on_a_fresh_terminal);
 }
 
 TEST(Renderer, TwentyFourRowTerminalNeverGetsRow25) {
@@ -521,9 +605,8 @@ TEST(Renderer, FullRedrawOfMostlyBlankScreenIsSmall) {
     std::string out;
     renderFrame(screen, frame, out);
     EXPECT_LT(out.size(), 2200u);
-    TinyTerminal terminal(SCREEN_ROWS);
-    terminal.apply(out);
-    EXPECT_TRUE(terminal.shows(screen));
+    AnsiEmulator terminal(SCREEN_ROWS);
+    EXPECT_TRUE(showsAfter(terminal, out, screen));
 }
 
 TEST(Renderer, ScrollOfOneRowCostsFarLessThanARedraw) {
@@ -534,14 +617,13 @@ TEST(Renderer, ScrollOfOneRowCostsFarLessThanARedraw) {
     TerminalFrame frame;
     std::string full;
     renderFrame(screen, frame, full);
-    TinyTerminal terminal(SCREEN_ROWS);
-    terminal.apply(full);
+    AnsiEmulator terminal(SCREEN_ROWS);
+    ASSERT_TRUE(showsAfter(terminal, full, screen));
     scrollModel(screen, 1);
     setText(screen, SCROLL_ROWS, 1, lineText(25));
     std::string scrolled;
     renderFrame(screen, frame, scrolled);
-    terminal.apply(scrolled);
-    EXPECT_TRUE(terminal.shows(screen));
+    EXPECT_TRUE(showsAfter(terminal, scrolled, screen));
     EXPECT_LT(scrolled.size() * 10, full.size());
     EXPECT_EQ(scrolled.rfind("\x1b[1;24r\x1b[24;1H\n\x1b[r", 0), 0u);
 }
@@ -557,7 +639,7 @@ TEST(Renderer, ScrollIsNotUsedWhenTheDiffIsCheaper) {
     scrollModel(screen, 1);
     out.clear();
     renderFrame(screen, frame, out);
-    EXPECT_EQ(out, "\x1b[2;1H\x1b[0;37;40mx\x1b[3;1H \x1b[1;1H");
+    EXPECT_EQ(out, "\x1b[2;1Hx\x1b[3;1H \x1b[1;1H");
     EXPECT_EQ(frame.scroll_count, 1u);
 }
 
