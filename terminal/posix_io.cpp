@@ -48,8 +48,7 @@ void KeyboardInput::takeSignals(Terminal::Input& input) {
 }
 
 KeyboardInput::Read KeyboardInput::readBlock(Millis now, Terminal::Input& input) {
-    std::vector<std::uint8_t> bytes(READ_BLOCK_SIZE);
-    const ssize_t count = read(fd_, bytes.data(), bytes.size());
+    const ssize_t count = read(fd_, scratch_.data(), scratch_.size());
     if (count < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
         return Read::none;
     }
@@ -58,9 +57,9 @@ KeyboardInput::Read KeyboardInput::readBlock(Millis now, Terminal::Input& input)
         endInput(input);
         return Read::ended;
     }
-    bytes.resize(static_cast<std::size_t>(count));
-    held_bytes_ += bytes.size();
-    held_.push_back(Block{std::move(bytes), now});
+    const auto* const first = scratch_.data();
+    held_.push_back(Block{{first, first + count}, now});
+    held_bytes_ += static_cast<std::size_t>(count);
     return Read::bytes;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -68,6 +69,7 @@ class KeyboardInput {
     };
 
     int fd_;
+    std::array<std::uint8_t, READ_BLOCK_SIZE> scratch_{};  // what one read takes
     KeyDecoder decoder_;
     std::deque<Block> held_;
     std::size_t held_bytes_ = 0;

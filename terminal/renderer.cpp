@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -71,11 +72,12 @@ bool moveOverShownCells(TerminalFrame& frame, int column, std::size_t limit, std
     }
     std::string glyphs;
     for (int passed = frame.cursor_column; passed < column; ++passed) {
-        const TerminalFrame::ShownCell& shown = frame.cells[cellIndex(frame.cursor_row, passed)];
-        if (!shown.known || shown.cell.attribute != *frame.rendition) {
+        const std::size_t index = cellIndex(frame.cursor_row, passed);
+        const Cell& shown = frame.cells[index];
+        if (!frame.known[index] || shown.attribute != *frame.rendition) {
             return false;
         }
-        glyphs += glyphUtf8(shown.cell.code);
+        glyphs += glyphUtf8(shown.code);
         if (glyphs.size() >= limit) {
             return false;
         }
@@ -97,14 +99,28 @@ void moveCursor(TerminalFrame& frame, int row, int column, std::string& out) {
     frame.cursor_column = column;
 }
 
+// Whether the terminal shows the row as the screen has it. Cells are two bytes with no padding,
+// so a row compares as memory.
+bool rowShown(const Screen& screen, const TerminalFrame& frame, int row) {
+    static_assert(sizeof(Cell) == 2);
+    const std::size_t start = cellIndex(row, 1);
+    const auto* known = frame.known.data() + start;
+    return std::find(known, known + SCREEN_COLUMNS, false) == known + SCREEN_COLUMNS &&
+           std::memcmp(screen.cells.data() + start, frame.cells.data() + start,
+                       SCREEN_COLUMNS * sizeof(Cell)) == 0;
+}
+
 // Sends every cell that the frame does not know to show already, and marks it known.
 void appendChangedCells(const Screen& screen, TerminalFrame& frame, std::string& out) {
     for (int row = 1; row <= shownRows(frame); ++row) {
+        // Most rows of a frame are as they were: one comparison of the row passes them.
+        if (rowShown(screen, frame, row)) {
+            continue;
+        }
         for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
             const std::size_t index = cellIndex(row, column);
             const Cell& cell = screen.cells[index];
-            TerminalFrame::ShownCell& shown = frame.cells[index];
-            if (shown.known && shown.cell == cell) {
+            if (frame.known[index] && frame.cells[index] == cell) {
                 continue;
             }
             moveCursor(frame, row, column, out);
@@ -113,7 +129,8 @@ void appendChangedCells(const Screen& screen, TerminalFrame& frame, std::string&
                 frame.rendition = cell.attribute;
             }
             out += glyphUtf8(cell.code);
-            shown = TerminalFrame::ShownCell{cell, true};
+            frame.cells[index] = cell;
+            frame.known[index] = true;
             frame.cursor_column = column + 1;  // 81 after column 80
         }
     }
@@ -131,8 +148,9 @@ void appendScroll(TerminalFrame& frame, int rows, std::string& out) {
     const std::size_t kept_from = cellIndex(rows + 1, 1);
     const std::size_t region_end = cellIndex(SCROLL_ROWS + 1, 1);
     for (std::size_t index = 0; index < region_end; ++index) {
-        frame.cells[index] = index + kept_from < region_end ? frame.cells[index + kept_from]
-                                                            : TerminalFrame::ShownCell{};
+        const bool kept = index + kept_from < region_end;
+        frame.cells[index] = kept ? frame.cells[index + kept_from] : Cell{};
+        frame.known[index] = kept && frame.known[index + kept_from];
     }
 }
 
@@ -196,7 +214,7 @@ void renderFrame(const Screen& screen, TerminalFrame& frame, std::string& out) {
 }
 
 void invalidateFrame(TerminalFrame& frame) {
-    frame.cells.fill(TerminalFrame::ShownCell{});
+    frame.known.fill(false);
     forgetCursorAndRendition(frame);
 }
 

@@ -18,12 +18,9 @@ namespace copyspeed {
 // that leaves the cells alone but may move the cursor, change its shape or visibility, or set a
 // rendition.
 struct TerminalFrame {
-    struct ShownCell {
-        Cell cell{};
-        bool known = false;  // false forces the cell to be sent again
-    };
-    std::array<ShownCell, SCREEN_CELLS> cells{};
-    int rows = SCREEN_ROWS;  // terminal rows in use: 25, or 24 on a 24-row terminal
+    std::array<Cell, SCREEN_CELLS> cells{};
+    std::array<bool, SCREEN_CELLS> known{};  // false forces the cell to be sent again
+    int rows = SCREEN_ROWS;                  // terminal rows in use: 25, or 24 on a 24-row terminal
     std::uint32_t scroll_count = 0;
     // The cursor's shape and visibility as last sent; not known forces both to be sent.
     bool cursor_state_known = false;

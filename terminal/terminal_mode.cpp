@@ -302,7 +302,7 @@ class TerminalMode final : public Terminal {
     // Held bytes into keys; once none is held, a lone Esc whose time is up is the Esc key.
     void decode(Input& input) {
         keyboard_.decodeHeld(input);
-        if (!keyboard_.holdsBytes()) {
+        if (!keyboard_.holdsBytes() && keyboard_.deadline()) {
             keyboard_.expire(monotonicMillis(), input);
         }
     }
