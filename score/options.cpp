@@ -165,21 +165,31 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
 }
 
 std::string helpText() {
-    std::string text = "Usage: ";
-    text += PROGRAM;
+    // The synopsis from the options with a value, wrapped under the program's name.
+    constexpr std::size_t WIDTH = 80;
+    constexpr std::string_view USAGE = "Usage:";
+    std::string text = std::string(USAGE) + " " + std::string(PROGRAM);
+    std::size_t line_start = 0;
+    const auto add = [&](const std::string& piece) {
+        if (text.size() - line_start + 1 + piece.size() > WIDTH) {
+            text += '\n';
+            line_start = text.size();
+            text.append(USAGE.size(), ' ');
+        }
+        text += ' ';
+        text += piece;
+    };
     for (const OptionSpec& option : OPTIONS) {
         if (option.value_name.empty())
             continue;
-        text += option.required ? " " : " [";
-        text += option.name;
-        text += ' ';
-        text += option.value_name;
-        text += option.required ? "" : "]";
+        const std::string piece = std::string(option.name) + " " + std::string(option.value_name);
+        add(option.required ? piece : "[" + piece + "]");
     }
-    text += " FILE...\n";
+    add("FILE...");
+    text += '\n';
     text +=
-        "Scores each FILE, one Morse code copy, as copyspeed measures it typed in at the same\n"
-        "settings. FILE '-' is standard input.\n\n";
+        "Scores each FILE, one Morse code copy, as copyspeed measures the same copy typed\n"
+        "in at the same settings. FILE '-' is standard input.\n\n";
     text += "Options:\n";
     for (const OptionSpec& option : OPTIONS) {
         text += "  ";
@@ -193,8 +203,8 @@ std::string helpText() {
         text += '\n';
     }
     text +=
-        "\nExit status: 0 if every copy is legal, 1 if a copy is illegal, too long or overflows,\n"
-        "2 on a usage error or a file that cannot be read.\n";
+        "\nExit status: 0 if every copy is legal; 1 if a copy is illegal, too long or\n"
+        "overflows; 2 on a usage error or a file that cannot be read.\n";
     return text;
 }
 
