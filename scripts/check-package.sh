@@ -101,6 +101,7 @@ deb="$build/$deb_name"
 
 dpkg-deb -c "$deb" >"$work/contents"
 for path in ./usr/bin/copyspeed ./usr/share/man/man1/copyspeed.1.gz \
+    ./usr/bin/copyspeed-score ./usr/share/man/man1/copyspeed-score.1.gz \
     ./usr/share/doc/copyspeed/copyright ./usr/share/doc/copyspeed/changelog.Debian.gz; do
     awk -v p="$path" '$6 == p { found = 1 } END { exit !found }' "$work/contents" ||
         fail "$deb_name lacks $path"
