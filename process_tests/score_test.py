@@ -176,6 +176,14 @@ class ScoreTest(unittest.TestCase):
             with self.subTest(files=files):
                 self.assertEqual(self.run_score("--speed", "20", *files)[0], expected)
 
+    def test_a_write_error_is_reported(self) -> None:
+        self.write("legal", b"PARIS\n")
+        with open("/dev/full", "wb") as full:
+            done = subprocess.run([PROGRAM, "--speed", "20", "legal"], stdout=full,
+                                  stderr=subprocess.PIPE, cwd=self.folder.name, timeout=10)
+        self.assertEqual(done.returncode, 2)
+        self.assertEqual(done.stderr, b"copyspeed-score: write error: No space left on device\n")
+
     def test_usage_errors_stop_before_any_file_is_read(self) -> None:
         cases = [
             (["--speed", "101", "missing"],

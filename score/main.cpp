@@ -23,7 +23,7 @@ void writeOut(std::string_view text) {
 }
 
 // "copyspeed-score: NAME: reason", after everything written so far, so that a terminal shows
-// them in order.
+// both in order.
 void complain(std::string_view message) {
     std::fflush(stdout);
     std::string line(PROGRAM);
@@ -33,12 +33,33 @@ void complain(std::string_view message) {
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
+int scoreFiles(const copyspeed::ScoreOptions& options) {
+    copyspeed::CopyFiles files(STDIN_FILENO);
+    copyspeed::Report report(options.format, options.settings, options.files.size() > 1);
+    int status = copyspeed::EXIT_ALL_LEGAL;
+    writeOut(report.opening());
+    for (const std::string& name : options.files) {
+        copyspeed::CopyScore score;
+        const auto copy = files.read(name);
+        if (const auto* error = std::get_if<std::error_code>(&copy)) {
+            complain(name + ": " + error->message());
+            score.status = copyspeed::CopyStatus::unreadable;
+        } else {
+            score = copyspeed::scoreCopy(std::get<copyspeed::CopyFile>(copy), options.settings);
+        }
+        writeOut(report.entry(name, score));
+        status = std::max(status, copyspeed::exitStatusFor(score.status));
+    }
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using copyspeed::CommandLine;
-    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-    const CommandLine command = copyspeed::parseCommandLine(arguments);
+    const CommandLine command =
+        copyspeed::parseCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
+    int status = copyspeed::EXIT_ALL_LEGAL;
     switch (command.action) {
         case CommandLine::Action::help:
             writeOut(copyspeed::helpText());
@@ -48,36 +69,17 @@ int main(int argc, char** argv) {
             break;
         case CommandLine::Action::usage_error:
             complain(command.error);
-            std::fputs("Try 'copyspeed-score --help' for more information.\n", stderr);
+            std::fputs(
+                ("Try '" + std::string(PROGRAM) + " --help' for more information.\n").c_str(),
+                stderr);
             return copyspeed::EXIT_TROUBLE;
-        case CommandLine::Action::score: {
-            const copyspeed::ScoreOptions& options = command.options;
-            copyspeed::CopyFiles files(STDIN_FILENO);
-            copyspeed::Report report(options.format, options.settings, options.files.size() > 1);
-            int status = copyspeed::EXIT_ALL_LEGAL;
-            writeOut(report.opening());
-            for (const std::string& name : options.files) {
-                copyspeed::CopyScore score;
-                const auto copy = files.read(name);
-                if (const auto* error = std::get_if<std::error_code>(&copy)) {
-                    complain(name + ": " + error->message());
-                    score.status = copyspeed::CopyStatus::unreadable;
-                } else {
-                    score =
-                        copyspeed::scoreCopy(std::get<copyspeed::CopyFile>(copy), options.settings);
-                }
-                writeOut(report.entry(name, score));
-                status = std::max(status, copyspeed::exitStatusFor(score.status));
-            }
-            if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-                complain("write error: " + std::generic_category().message(errno));
-                return copyspeed::EXIT_TROUBLE;
-            }
-            return status;
-        }
+        case CommandLine::Action::score:
+            status = scoreFiles(command.options);
+            break;
     }
-    if (std::fflush(stdout) != 0) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        complain("write error: " + std::generic_category().message(errno));
         return copyspeed::EXIT_TROUBLE;
     }
-    return 0;
+    return status;
 }
