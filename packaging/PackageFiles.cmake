@@ -69,6 +69,15 @@ add_custom_command(
   DEPENDS "${PROJECT_SOURCE_DIR}/docs/copyspeed.1"
   COMMENT "Compressing the manual page"
   VERBATIM)
+set(COPYSPEED_SCORE_MAN_PAGE_GZ "${copyspeed_package_dir}/copyspeed-score.1.gz")
+add_custom_command(
+  OUTPUT "${COPYSPEED_SCORE_MAN_PAGE_GZ}"
+  COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_SOURCE_DIR}/docs/copyspeed-score.1"
+          "${copyspeed_package_dir}/copyspeed-score.1"
+  COMMAND "${COPYSPEED_GZIP}" -9nf "${copyspeed_package_dir}/copyspeed-score.1"
+  DEPENDS "${PROJECT_SOURCE_DIR}/docs/copyspeed-score.1"
+  COMMENT "Compressing the manual page of copyspeed-score"
+  VERBATIM)
 add_custom_command(
   OUTPUT "${COPYSPEED_CHANGELOG_GZ}"
   COMMAND "${COPYSPEED_GZIP}" -9nkf "${copyspeed_package_dir}/changelog.Debian"
@@ -86,4 +95,5 @@ add_custom_command(
   COMMENT "Compressing the README"
   VERBATIM)
 add_custom_target(copyspeed_package_files ALL
-  DEPENDS "${COPYSPEED_MAN_PAGE_GZ}" "${COPYSPEED_CHANGELOG_GZ}" "${COPYSPEED_README_GZ}")
+  DEPENDS "${COPYSPEED_MAN_PAGE_GZ}" "${COPYSPEED_SCORE_MAN_PAGE_GZ}"
+          "${COPYSPEED_CHANGELOG_GZ}" "${COPYSPEED_README_GZ}")

@@ -110,6 +110,7 @@ deb="$build/$deb_name"
 
 dpkg-deb -c "$deb" >"$work/contents"
 for path in ./usr/bin/copyspeed ./usr/share/man/man1/copyspeed.1.gz \
+    ./usr/bin/copyspeed-score ./usr/share/man/man1/copyspeed-score.1.gz \
     ./usr/share/doc/copyspeed/copyright ./usr/share/doc/copyspeed/changelog.Debian.gz \
     ./usr/share/doc/copyspeed/README.md.gz ./usr/share/lintian/overrides/copyspeed; do
     awk -v p="$path" '$6 == p { found = 1 } END { exit !found }' "$work/contents" ||
@@ -183,6 +184,11 @@ grep -qF "$TITLE_LINE" <<<"$title" || fail "the installed copyspeed printed no t
 $title"
 grep -qF "Version $upstream_version of " <<<"$title" ||
     fail "the title screen does not show Version $upstream_version"
+scorer=$scratch/usr/bin/copyspeed-score
+score=$(printf 'PARIS PARIS\n*\n' | "$scorer" --speed 20 --format csv -) ||
+    fail "the installed copyspeed-score failed on the worked example"
+grep -qF -- '-,legal,100,2,10,0.099999994,20.000,20.000,20,' <<<"$score" ||
+    fail "the installed copyspeed-score scored the worked example as: $score"
 
 quietly "dpkg --purge $PACKAGE from the scratch root" "${scratch_dpkg[@]}" --purge "$PACKAGE"
 left=$(find "$scratch" -path "$scratch/var" -prune -o ! -type d -print)
@@ -200,4 +206,5 @@ else
 fi
 echo "  usr/bin/copyspeed stripped: $program_bytes bytes"
 echo "  dpkg -i into a scratch root with its own database, then its usr/bin/copyspeed showed" \
-    "the title (Version $upstream_version) and exited 0; purged again"
+    "the title (Version $upstream_version) and exited 0, and its usr/bin/copyspeed-score scored" \
+    "the worked example; purged again"

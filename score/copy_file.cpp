@@ -1,0 +1,72 @@
+#include "score/copy_file.hpp"
+
+#include <utility>
+
+namespace copyspeed {
+namespace {
+
+constexpr std::uint8_t LINE_FEED = 0x0A;
+constexpr std::uint8_t CARRIAGE_RETURN = 0x0D;
+
+}  // namespace
+
+std::size_t CopyFileReader::feed(std::string_view bytes) {
+    std::size_t taken = 0;
+    while (taken < bytes.size() && !settled_) {
+        take(static_cast<std::uint8_t>(bytes[taken]));
+        ++taken;
+    }
+    return taken;
+}
+
+CopyFile CopyFileReader::finish() {
+    if (!settled_) {
+        decoder_.finish(line_);
+        endLine();
+        settled_ = true;
+    }
+    return std::move(file_);
+}
+
+void CopyFileReader::take(std::uint8_t byte) {
+    // CR LF is one line end: the LF of the pair is dropped.
+    if (std::exchange(after_carriage_return_, false) && byte == LINE_FEED) {
+        return;
+    }
+    if (decoder_.feed(byte, line_) == Utf8Decoder::Fed::ascii) {
+        if (byte == CARRIAGE_RETURN || byte == LINE_FEED) {
+            after_carriage_return_ = byte == CARRIAGE_RETURN;
+            endLine();
+            return;
+        }
+        line_.push_back(static_cast<char>(byte));
+    }
+    // A line that can no longer be the end marker and already passes the limit is refused now,
+    // so that a long line is never held whole.
+    if (line_ != END_MARKER && file_.copy.size() + line_.size() > COPY_LIMIT) {
+        endLine();
+    }
+}
+
+void CopyFileReader::endLine() {
+    switch (addCopyLine(file_.copy, line_)) {
+        case CopyLine::appended:
+            line_.clear();
+            break;
+        case CopyLine::end_marker:
+            settled_ = true;
+            break;
+        case CopyLine::over_limit:
+            file_.too_long = true;
+            settled_ = true;
+            break;
+    }
+}
+
+CopyFile readCopyFile(std::string_view bytes) {
+    CopyFileReader reader;
+    reader.feed(bytes);
+    return reader.finish();
+}
+
+}  // namespace copyspeed

@@ -1,0 +1,45 @@
+#include "score/copy_score.hpp"
+
+#include <variant>
+
+#include "copy/copy_check.hpp"
+
+namespace copyspeed {
+
+CopyScore scoreCopy(const CopyFile& file, const MeasurementSettings& settings) {
+    CopyScore score;
+    if (file.too_long) {
+        score.status = CopyStatus::too_long;
+        return score;
+    }
+    score.illegal_positions = illegalPositions(file.copy);
+    if (!score.illegal_positions.empty()) {
+        score.status = CopyStatus::illegal;
+        return score;
+    }
+    const std::variant<CopyTally, TallyOverflow> tally = tallyCopy(file.copy);
+    if (const auto* overflow = std::get_if<TallyOverflow>(&tally)) {
+        score.status = CopyStatus::overflow;
+        score.overflow_place = overflow->place;
+        return score;
+    }
+    score.tally = std::get<CopyTally>(tally);
+    score.figures = computeSpeedFigures(score.tally, settings);
+    return score;
+}
+
+int exitStatusFor(CopyStatus status) {
+    switch (status) {
+        case CopyStatus::legal:
+            return EXIT_ALL_LEGAL;
+        case CopyStatus::illegal:
+        case CopyStatus::too_long:
+        case CopyStatus::overflow:
+            return EXIT_NOT_ALL_LEGAL;
+        case CopyStatus::unreadable:
+            break;
+    }
+    return EXIT_TROUBLE;
+}
+
+}  // namespace copyspeed

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "numbers/fatal_error.hpp"
+#include "score/copy_file.hpp"
+#include "speed/measurement_settings.hpp"
+#include "speed/speed_figures.hpp"
+#include "speed/tally.hpp"
+
+namespace copyspeed {
+
+enum class CopyStatus : std::uint8_t { legal, illegal, too_long, overflow, unreadable };
+
+// What the interactive program makes of one copy. Each field holds only for the statuses named.
+struct CopyScore {
+    CopyStatus status = CopyStatus::legal;
+    std::vector<std::size_t> illegal_positions;  // illegal: 0-based indexes, ascending
+    CopyTally tally;                             // legal
+    SpeedFigures figures;                        // legal
+    FatalPlace overflow_place{};                 // overflow: the addition that would overflow
+};
+
+// The copy screen's limit first, then the check, then the tally and the figures.
+CopyScore scoreCopy(const CopyFile& file, const MeasurementSettings& settings);
+
+inline constexpr int EXIT_ALL_LEGAL = 0;
+inline constexpr int EXIT_NOT_ALL_LEGAL = 1;
+inline constexpr int EXIT_TROUBLE = 2;  // a usage error or a file that cannot be read
+
+// The exit status a copy of this status calls for; the program exits with the largest.
+int exitStatusFor(CopyStatus status);
+
+}  // namespace copyspeed

@@ -1,0 +1,61 @@
+#include "score/file_input.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <string_view>
+
+namespace copyspeed {
+namespace {
+
+constexpr std::size_t READ_SIZE = std::size_t{64} * 1024;
+
+std::error_code lastError() {
+    return {errno, std::generic_category()};
+}
+
+}  // namespace
+
+CopyFiles::CopyFiles(int standard_input) : standard_input_(standard_input), buffer_(READ_SIZE) {}
+
+std::variant<CopyFile, std::error_code> CopyFiles::read(const std::string& name) {
+    if (name == "-") {
+        return readFrom(standard_input_, true);
+    }
+    const int descriptor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return lastError();
+    }
+    std::variant<CopyFile, std::error_code> copy = readFrom(descriptor, false);
+    ::close(descriptor);
+    return copy;
+}
+
+std::variant<CopyFile, std::error_code> CopyFiles::readFrom(int descriptor, bool standard_input) {
+    CopyFileReader reader;
+    if (standard_input) {
+        leftover_.erase(0, reader.feed(leftover_));
+    }
+    while (!reader.settled()) {
+        const ssize_t count = ::read(descriptor, buffer_.data(), buffer_.size());
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return lastError();
+        }
+        if (count == 0) {
+            break;
+        }
+        const std::string_view bytes(buffer_.data(), static_cast<std::size_t>(count));
+        const std::size_t taken = reader.feed(bytes);
+        if (standard_input && reader.settled()) {
+            leftover_.assign(bytes.substr(taken));
+        }
+    }
+    return reader.finish();
+}
+
+}  // namespace copyspeed

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <system_error>
+#include <variant>
+#include <vector>
+
+#include "score/copy_file.hpp"
+
+namespace copyspeed {
+
+// The copies of named files, and of standard input for "-". Reading stops once a copy is
+// settled: nothing after its end-marker line is read for it.
+class CopyFiles {
+  public:
+    explicit CopyFiles(int standard_input);
+
+    // The copy of the file, or why it cannot be read. Standard input goes on where its last copy
+    // ended, so that "- -" reads two copies of one input in turn.
+    std::variant<CopyFile, std::error_code> read(const std::string& name);
+
+  private:
+    std::variant<CopyFile, std::error_code> readFrom(int descriptor, bool standard_input);
+
+    int standard_input_;
+    std::string leftover_;  // standard input's bytes read after the last copy was settled
+    std::vector<char> buffer_;
+};
+
+}  // namespace copyspeed

@@ -1,0 +1,85 @@
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <variant>
+#include <vector>
+
+#include "score/copy_score.hpp"
+#include "score/file_input.hpp"
+#include "score/options.hpp"
+#include "score/report.hpp"
+
+namespace {
+
+constexpr std::string_view PROGRAM = "copyspeed-score";
+
+void writeOut(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+// "copyspeed-score: NAME: reason", after everything written so far, so that a terminal shows
+// both in order.
+void complain(std::string_view message) {
+    std::fflush(stdout);
+    std::string line(PROGRAM);
+    line += ": ";
+    line += message;
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+int scoreFiles(const copyspeed::ScoreOptions& options) {
+    copyspeed::CopyFiles files(STDIN_FILENO);
+    copyspeed::Report report(options.format, options.settings, options.files.size() > 1);
+    int status = copyspeed::EXIT_ALL_LEGAL;
+    writeOut(report.opening());
+    for (const std::string& name : options.files) {
+        copyspeed::CopyScore score;
+        const auto copy = files.read(name);
+        if (const auto* error = std::get_if<std::error_code>(&copy)) {
+            complain(name + ": " + error->message());
+            score.status = copyspeed::CopyStatus::unreadable;
+        } else {
+            score = copyspeed::scoreCopy(std::get<copyspeed::CopyFile>(copy), options.settings);
+        }
+        writeOut(report.entry(name, score));
+        status = std::max(status, copyspeed::exitStatusFor(score.status));
+    }
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using copyspeed::CommandLine;
+    const CommandLine command =
+        copyspeed::parseCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
+    int status = copyspeed::EXIT_ALL_LEGAL;
+    switch (command.action) {
+        case CommandLine::Action::help:
+            writeOut(copyspeed::helpText());
+            break;
+        case CommandLine::Action::version:
+            writeOut(copyspeed::versionText());
+            break;
+        case CommandLine::Action::usage_error:
+            complain(command.error);
+            std::fputs(
+                ("Try '" + std::string(PROGRAM) + " --help' for more information.\n").c_str(),
+                stderr);
+            return copyspeed::EXIT_TROUBLE;
+        case CommandLine::Action::score:
+            status = scoreFiles(command.options);
+            break;
+    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        complain("write error: " + std::generic_category().message(errno));
+        return copyspeed::EXIT_TROUBLE;
+    }
+    return status;
+}

@@ -1,0 +1,219 @@
+#include "score/options.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <utility>
+
+#include "numbers/entry_items.hpp"
+#include "numbers/utf8_decoder.hpp"
+#include "score/version.hpp"
+
+namespace copyspeed {
+namespace {
+
+// The most codes the line editor holds in one entry.
+constexpr std::size_t ENTRY_LIMIT = 255;
+
+constexpr std::string_view PROGRAM = "copyspeed-score";
+
+constexpr std::array<std::pair<std::string_view, OutputFormat>, 3> FORMATS = {{
+    {"text", OutputFormat::text},
+    {"csv", OutputFormat::csv},
+    {"json", OutputFormat::json},
+}};
+
+const OptionSpec& spec(OptionId id) {
+    return *std::find_if(OPTIONS.begin(), OPTIONS.end(),
+                         [id](const OptionSpec& option) { return option.id == id; });
+}
+
+// The value as the line editor would hold it, typed key by key.
+std::string typedEntry(std::string_view value) {
+    Utf8Decoder decoder;
+    std::string codes;
+    for (const char byte : value) {
+        if (decoder.feed(static_cast<std::uint8_t>(byte), codes) == Utf8Decoder::Fed::ascii) {
+            codes.push_back(byte);
+        }
+    }
+    decoder.finish(codes);
+    codes.resize(std::min(codes.size(), ENTRY_LIMIT));
+    return codes;
+}
+
+std::string refusal(const OptionSpec& option, std::string_view value) {
+    std::string error(option.name);
+    error += ": '";
+    error += value;
+    error += "' is not ";
+    error += option.accepts;
+    return error;
+}
+
+// Stores the option's value; the refusal when there is one.
+std::optional<std::string> takeValue(const OptionSpec& option, std::string_view value,
+                                     ScoreOptions& options) {
+    MeasurementSettings& settings = options.settings;
+    const auto accepted = [](EntryVerdict verdict) { return verdict == EntryVerdict::accepted; };
+    switch (option.id) {
+        case OptionId::bits_per_word: {
+            const SettingEntry<std::int16_t> entry =
+                readBitsPerWord(parseNumberItem(typedEntry(value)));
+            if (!accepted(entry.verdict))
+                return refusal(option, value);
+            settings.bits_per_word = entry.value;
+            return std::nullopt;
+        }
+        case OptionId::speed: {
+            const SettingEntry<std::int16_t> entry =
+                readKeyerSpeed(parseNumberItem(typedEntry(value)));
+            if (!accepted(entry.verdict))
+                return refusal(option, value);
+            settings.keyer_speed = entry.value;
+            return std::nullopt;
+        }
+        case OptionId::ratio: {
+            const SettingEntry<float> entry = readSpeedRatio(parseNumberItem(typedEntry(value)));
+            if (!accepted(entry.verdict))
+                return refusal(option, value);
+            settings.speed_ratio = entry.value;
+            return std::nullopt;
+        }
+        case OptionId::format: {
+            const auto* found =
+                std::find_if(FORMATS.begin(), FORMATS.end(),
+                             [value](const auto& format) { return format.first == value; });
+            if (found == FORMATS.end())
+                return refusal(option, value);
+            options.format = found->second;
+            return std::nullopt;
+        }
+        case OptionId::help:
+        case OptionId::version:
+            break;
+    }
+    return std::nullopt;
+}
+
+CommandLine usageError(std::string error) {
+    CommandLine command;
+    command.action = CommandLine::Action::usage_error;
+    command.error = std::move(error);
+    return command;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
+    CommandLine command;
+    ScoreOptions& options = command.options;
+    options.settings.bits_per_word = DEFAULT_BITS_PER_WORD;
+    options.settings.speed_ratio = 1.0F;
+    bool speed_given = false;
+    bool options_ended = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        // A lone "-" is standard input, a file like any other.
+        if (options_ended || argument == "-" || !argument.starts_with('-')) {
+            options.files.emplace_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            options_ended = true;
+            continue;
+        }
+        const std::size_t equals = argument.find('=');
+        const std::string_view name = argument.substr(0, equals);
+        const auto* option =
+            std::find_if(OPTIONS.begin(), OPTIONS.end(),
+                         [name](const OptionSpec& candidate) { return candidate.name == name; });
+        if (!argument.starts_with("--") || option == OPTIONS.end()) {
+            return usageError(std::string(name) + ": unknown option");
+        }
+        if (option->value_name.empty()) {
+            if (equals != std::string_view::npos)
+                return usageError(std::string(name) + ": takes no value");
+            command.action = option->id == OptionId::help ? CommandLine::Action::help
+                                                          : CommandLine::Action::version;
+            return command;
+        }
+        std::string_view value;
+        if (equals != std::string_view::npos) {
+            value = argument.substr(equals + 1);
+        } else if (i + 1 < arguments.size()) {
+            value = arguments[++i];
+        } else {
+            return usageError(std::string(name) + ": needs a value, " +
+                              std::string(option->accepts));
+        }
+        if (std::optional<std::string> refused = takeValue(*option, value, options)) {
+            return usageError(std::move(*refused));
+        }
+        speed_given = speed_given || option->id == OptionId::speed;
+    }
+    if (!speed_given) {
+        const OptionSpec& speed = spec(OptionId::speed);
+        return usageError(std::string(speed.name) + ": required, " + std::string(speed.accepts));
+    }
+    if (options.files.empty()) {
+        return usageError("FILE: none given ('-' is standard input)");
+    }
+    options.settings.effective_speed =
+        effectiveSpeed(options.settings.keyer_speed, *options.settings.speed_ratio);
+    return command;
+}
+
+std::string helpText() {
+    // The synopsis from the options with a value, wrapped under the program's name.
+    constexpr std::size_t WIDTH = 80;
+    constexpr std::string_view USAGE = "Usage:";
+    std::string text = std::string(USAGE) + " " + std::string(PROGRAM);
+    std::size_t line_start = 0;
+    const auto add = [&](const std::string& piece) {
+        if (text.size() - line_start + 1 + piece.size() > WIDTH) {
+            text += '\n';
+            line_start = text.size();
+            text.append(USAGE.size(), ' ');
+        }
+        text += ' ';
+        text += piece;
+    };
+    for (const OptionSpec& option : OPTIONS) {
+        if (option.value_name.empty())
+            continue;
+        const std::string piece = std::string(option.name) + " " + std::string(option.value_name);
+        add(option.required ? piece : "[" + piece + "]");
+    }
+    add("FILE...");
+    text += '\n';
+    text +=
+        "Scores each FILE, one Morse code copy, as copyspeed measures the same copy typed\n"
+        "in at the same settings. FILE '-' is standard input.\n\n";
+    text += "Options:\n";
+    for (const OptionSpec& option : OPTIONS) {
+        text += "  ";
+        text += option.name;
+        if (!option.value_name.empty()) {
+            text += ' ';
+            text += option.value_name;
+        }
+        text += "\n      ";
+        text += option.help;
+        text += '\n';
+    }
+    text +=
+        "\nExit status: 0 if every copy is legal; 1 if a copy is illegal, too long or\n"
+        "overflows; 2 on a usage error or a file that cannot be read.\n";
+    return text;
+}
+
+std::string versionText() {
+    std::string text(PROGRAM);
+    text += ' ';
+    text += VERSION;
+    text += '\n';
+    return text;
+}
+
+}  // namespace copyspeed

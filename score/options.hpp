@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "speed/measurement_settings.hpp"
+
+namespace copyspeed {
+
+enum class OutputFormat : std::uint8_t { text, csv, json };
+
+enum class OptionId : std::uint8_t { bits_per_word, speed, ratio, format, help, version };
+
+// One option of the command line; --help and the usage errors are written from these.
+struct OptionSpec {
+    OptionId id;
+    std::string_view name;        // with its "--"
+    std::string_view value_name;  // empty for an option without a value
+    bool required;
+    std::string_view accepts;  // what a value must be, as the refusal names it
+    std::string_view help;
+};
+
+inline constexpr std::array<OptionSpec, 6> OPTIONS = {{
+    {OptionId::bits_per_word, "--bits-per-word", "N", false,
+     "a bits-per-word setting from -32768 to 32767",
+     "Morse units in one word, -32768 to 32767; 0 gives 50 (default 50)"},
+    {OptionId::speed, "--speed", "N", true, "a keyer speed setting from 5 to 100",
+     "the keyer's speed setting in words per minute, 5 to 100 (required)"},
+    {OptionId::ratio, "--ratio", "R", false, "a speed ratio from 0.1 to 1.9",
+     "the keyer's actual over its requested speed, 0.1 to 1.9 (default 1)"},
+    {OptionId::format, "--format", "text|csv|json", false, "one of text, csv and json",
+     "the output: the screens' lines, CSV or JSON Lines (default text)"},
+    {OptionId::help, "--help", "", false, "", "print this help and exit"},
+    {OptionId::version, "--version", "", false, "", "print the version and exit"},
+}};
+
+struct ScoreOptions {
+    MeasurementSettings settings;  // the ratio and the effective speed always set
+    OutputFormat format = OutputFormat::text;
+    std::vector<std::string> files;  // "-" is standard input
+};
+
+struct CommandLine {
+    enum class Action : std::uint8_t { score, help, version, usage_error };
+    Action action = Action::score;
+    ScoreOptions options;  // for score
+    std::string error;     // for usage_error: "NAME: reason", without the program's name
+};
+
+// The arguments after the program's name, in order; the first usage error, --help or --version
+// ends the reading. A setting's value is read as its screen reads the same text typed: the bytes
+// decoded as the keyboard decodes them, at most the line editor's 255 codes, then the number item
+// of that line, refused where the screen would ask again or end with error 6.
+CommandLine parseCommandLine(const std::vector<std::string_view>& arguments);
+
+std::string helpText();
+std::string versionText();
+
+}  // namespace copyspeed

@@ -1,0 +1,314 @@
+#include "score/report.hpp"
+
+#include <array>
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "copy/copy_check.hpp"
+#include "copy/copy_text.hpp"
+#include "numbers/fatal_error.hpp"
+#include "numbers/number_format.hpp"
+#include "numbers/print_item.hpp"
+#include "numbers/utf8_decoder.hpp"
+#include "speed/results.hpp"
+
+namespace copyspeed {
+namespace {
+
+// The figures of a row, in the order of the columns after file and status.
+constexpr std::array<std::string_view, 7> FIGURE_NAMES = {
+    "bits", "words", "characters", "minutes", "apparent_wpm", "actual_wpm", "keyboard_wpm",
+};
+using Figures = std::array<std::optional<std::string>, FIGURE_NAMES.size()>;
+
+constexpr std::string_view POSITIONS_NAME = "illegal_positions";
+
+// The screen's own field for the speeds, so that the digits are the screen's; without the blanks
+// that align it and the "%" of a value too wide for it.
+constexpr std::string_view SPEED_FIELD = "###.###";
+
+constexpr std::string_view REPLACEMENT_CHARACTER = "\xEF\xBF\xBD";
+
+std::string_view statusWord(CopyStatus status) {
+    switch (status) {
+        case CopyStatus::legal:
+            return "legal";
+        case CopyStatus::illegal:
+            return "illegal";
+        case CopyStatus::too_long:
+            return "too-long";
+        case CopyStatus::overflow:
+            return "overflow";
+        case CopyStatus::unreadable:
+            break;
+    }
+    return "unreadable";
+}
+
+std::string withoutTrailingBlanks(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+std::string speedDigits(float speed) {
+    const std::array<double, 1> values = {speed};
+    std::string field = formatUsing(SPEED_FIELD, values).value().front();
+    field.erase(0, field.find_first_not_of(" %"));
+    return field;
+}
+
+// The shortest decimal that reads back to the same single.
+std::string shortestDecimal(float value) {
+    std::array<char, 32> buffer{};
+    const std::to_chars_result written =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return {buffer.data(), written.ptr};
+}
+
+Figures figuresOf(const CopyScore& score, const MeasurementSettings& settings) {
+    if (score.status != CopyStatus::legal) {
+        return {};
+    }
+    return {
+        std::to_string(score.tally.bit_count),       std::to_string(score.tally.word_count),
+        std::to_string(score.tally.character_count), shortestDecimal(score.figures.copy_minutes),
+        speedDigits(score.figures.apparent_wpm),     speedDigits(score.figures.actual_wpm),
+        std::to_string(settings.keyer_speed),
+    };
+}
+
+// Counted from 1; none where the copy was not checked.
+std::optional<std::vector<std::size_t>> positionsOf(const CopyScore& score) {
+    switch (score.status) {
+        case CopyStatus::legal:
+        case CopyStatus::overflow:
+            return std::vector<std::size_t>{};
+        case CopyStatus::illegal: {
+            std::vector<std::size_t> positions;
+            for (const std::size_t index : score.illegal_positions) {
+                positions.push_back(index + 1);
+            }
+            return positions;
+        }
+        case CopyStatus::too_long:
+        case CopyStatus::unreadable:
+            break;
+    }
+    return std::nullopt;
+}
+
+std::string csvField(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        return std::string(text);
+    }
+    std::string field = "\"";
+    for (const char c : text) {
+        field += c;
+        if (c == '"') {
+            field += '"';
+        }
+    }
+    field += '"';
+    return field;
+}
+
+// The length of the valid UTF-8 character that `text` starts with, 0 when its first byte starts
+// none. The keyboard's decoder decides: a character is valid when it yields exactly one code and
+// no byte of it is refused.
+std::size_t utf8CharacterLength(std::string_view text) {
+    Utf8Decoder decoder;
+    std::string codes;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (decoder.feed(static_cast<std::uint8_t>(text[i]), codes) == Utf8Decoder::Fed::ascii) {
+            return 0;
+        }
+        if (!codes.empty()) {
+            return codes.size() == 1 && !decoder.pending() && i > 0 ? i + 1 : 0;
+        }
+    }
+    return 0;
+}
+
+void appendJsonString(std::string& out, std::string_view text) {
+    constexpr std::string_view HEX = "0123456789abcdef";
+    out += '"';
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto byte = static_cast<std::uint8_t>(text[i]);
+        if (byte >= 0x80) {
+            const std::size_t length = utf8CharacterLength(text.substr(i));
+            if (length == 0) {
+                out += REPLACEMENT_CHARACTER;
+                ++i;
+            } else {
+                out += text.substr(i, length);
+                i += length;
+            }
+            continue;
+        }
+        switch (byte) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (byte < 0x20) {
+                    out += "\\u00";
+                    out += HEX[byte >> 4];
+                    out += HEX[byte & 0x0F];
+                } else {
+                    out += static_cast<char>(byte);
+                }
+                break;
+        }
+        ++i;
+    }
+    out += '"';
+}
+
+}  // namespace
+
+std::vector<std::string> textLines(const CopyScore& score, const MeasurementSettings& settings) {
+    std::vector<std::string> lines;
+    switch (score.status) {
+        case CopyStatus::legal:
+            lines.emplace_back(ALL_INPUT_LEGAL);
+            for (const PrintLine& line : resultLines(score.tally, settings, score.figures)) {
+                lines.push_back(withoutTrailingBlanks(lineText(line)));
+            }
+            break;
+        case CopyStatus::illegal:
+            for (const std::size_t index : score.illegal_positions) {
+                lines.push_back(withoutTrailingBlanks(lineText(illegalPositionLine(index))));
+            }
+            break;
+        case CopyStatus::overflow:
+            lines.emplace_back(ALL_INPUT_LEGAL);
+            lines.push_back(fatalErrorLine(ERROR_OVERFLOW, score.overflow_place));
+            break;
+        case CopyStatus::too_long:
+            lines.emplace_back(COPY_TOO_LONG);
+            break;
+        case CopyStatus::unreadable:
+            break;
+    }
+    return lines;
+}
+
+std::string csvHeader() {
+    std::string header = "file,status";
+    for (const std::string_view name : FIGURE_NAMES) {
+        header += ',';
+        header += name;
+    }
+    header += ',';
+    header += POSITIONS_NAME;
+    return header;
+}
+
+std::string csvRow(std::string_view file, const CopyScore& score,
+                   const MeasurementSettings& settings) {
+    std::string row = csvField(file);
+    row += ',';
+    row += statusWord(score.status);
+    for (const std::optional<std::string>& figure : figuresOf(score, settings)) {
+        row += ',';
+        row += figure.value_or("");
+    }
+    row += ',';
+    std::string positions;
+    for (const std::size_t position : positionsOf(score).value_or(std::vector<std::size_t>{})) {
+        if (!positions.empty()) {
+            positions += ' ';
+        }
+        positions += std::to_string(position);
+    }
+    row += positions;
+    return row;
+}
+
+std::string jsonLine(std::string_view file, const CopyScore& score,
+                     const MeasurementSettings& settings) {
+    std::string line = "{\"file\":";
+    appendJsonString(line, file);
+    line += ",\"status\":";
+    appendJsonString(line, statusWord(score.status));
+    const Figures figures = figuresOf(score, settings);
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        line += ",\"";
+        line += FIGURE_NAMES.at(i);
+        line += "\":";
+        line += figures.at(i).value_or("null");
+    }
+    line += ",\"";
+    line += POSITIONS_NAME;
+    line += "\":";
+    if (const std::optional<std::vector<std::size_t>> positions = positionsOf(score)) {
+        line += '[';
+        for (std::size_t i = 0; i < positions->size(); ++i) {
+            if (i > 0) {
+                line += ',';
+            }
+            line += std::to_string(positions->at(i));
+        }
+        line += ']';
+    } else {
+        line += "null";
+    }
+    line += '}';
+    return line;
+}
+
+std::string Report::opening() const {
+    return format_ == OutputFormat::csv ? csvHeader() + '\n' : std::string{};
+}
+
+std::string Report::entry(std::string_view file, const CopyScore& score) {
+    switch (format_) {
+        case OutputFormat::csv:
+            return csvRow(file, score, settings_) + '\n';
+        case OutputFormat::json:
+            return jsonLine(file, score, settings_) + '\n';
+        case OutputFormat::text:
+            break;
+    }
+    if (score.status == CopyStatus::unreadable) {
+        return {};
+    }
+    std::string block;
+    if (named_blocks_) {
+        if (block_written_) {
+            block += '\n';
+        }
+        block += "==> ";
+        block += file;
+        block += " <==\n";
+    }
+    block_written_ = true;
+    for (const std::string& line : textLines(score, settings_)) {
+        block += line;
+        block += '\n';
+    }
+    return block;
+}
+
+}  // namespace copyspeed

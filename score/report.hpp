@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "score/copy_score.hpp"
+#include "score/options.hpp"
+#include "speed/measurement_settings.hpp"
+
+namespace copyspeed {
+
+// The lines the interactive program shows for the copy, in order, without the screens' blank
+// rows, prompts and closing lines, and with the blanks at their ends removed. None for a file
+// that cannot be read.
+std::vector<std::string> textLines(const CopyScore& score, const MeasurementSettings& settings);
+
+// The CSV header, and one file's row (RFC 4180 quoting), each without its line end.
+std::string csvHeader();
+std::string csvRow(std::string_view file, const CopyScore& score,
+                   const MeasurementSettings& settings);
+// One file's JSON object, the fields of the CSV row, without its line end.
+std::string jsonLine(std::string_view file, const CopyScore& score,
+                     const MeasurementSettings& settings);
+
+// The standard output of a run, file by file, every line ended by LF.
+class Report {
+  public:
+    // With `named_blocks` (more than one file) each text block starts with "==> NAME <==" and
+    // blocks are separated by an empty line, as head(1) writes them.
+    Report(OutputFormat format, const MeasurementSettings& settings, bool named_blocks)
+        : format_(format), settings_(settings), named_blocks_(named_blocks) {}
+
+    // What comes before the first file: the CSV header.
+    [[nodiscard]] std::string opening() const;
+    // The output of one file; nothing in text for a file that cannot be read.
+    std::string entry(std::string_view file, const CopyScore& score);
+
+  private:
+    OutputFormat format_;
+    MeasurementSettings settings_;
+    bool named_blocks_;
+    bool block_written_ = false;
+};
+
+}  // namespace copyspeed

@@ -1,0 +1,108 @@
+#include "score/copy_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace copyspeed {
+namespace {
+
+TEST(CopyFileTest, LinesAreJoinedUntilTheEndMarker) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string copy;
+    } cases[] = {
+        {"carriage_returns", "PA\rRIS\r*\r", "PARIS"},
+        {"line_feeds", "PA\nRIS\n*\n", "PARIS"},
+        {"crlf", "PA\r\nRIS\r\n*\r\n", "PARIS"},
+        {"empty_lines", "PA\r\n\r\n\n\rRIS\r*", "PARIS"},
+        {"no_final_line_end", "PARIS PARIS", "PARIS PARIS"},
+        {"marker_without_line_end", "PARIS\r\n*", "PARIS"},
+        {"nothing_after_the_marker", "PA\r*\rRIS\r", "PA"},
+        {"marker_in_the_first_line", "*\r\nPARIS\r\n", ""},
+        {"not_a_marker", " *\r* \r**\r*x\r", " ** ***x"},
+        {"marker_after_crlf_lf", "A\r\n\n*\nB", "A"},
+        {"empty_file", "", ""},
+        {"blanks_kept", "  PARIS  \r", "  PARIS  "},
+        {"longer_than_an_entry", std::string(300, 'e') + "\r*\r", std::string(300, 'e')},
+    };
+    for (const auto& c : cases) {
+        const CopyFile file = readCopyFile(c.bytes);
+        EXPECT_EQ(file.copy, c.copy) << c.name;
+        EXPECT_FALSE(file.too_long) << c.name;
+    }
+}
+
+TEST(CopyFileTest, BytesAsTheKeyboardDecodesThem) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string copy;
+    } cases[] = {
+        {"utf8_character", "caf\xc3\xa9", "caf\x82"},
+        {"not_in_the_code_page", "\xe2\x82\xac", "\xfe"},
+        {"invalid_bytes", "\xff\x80", "\xfe\xfe"},
+        {"cut_by_a_line_end", "\xe2\x82\rA",
+         "\xfe\xfe"
+         "A"},
+        {"cut_by_the_end_of_the_file", "A\xe2\x82", "A\xfe\xfe"},
+        {"marker_with_a_cut_sequence", "A\r*\xc3\rB",
+         "A*\xfe"
+         "B"},
+        // No line editing: these are characters of the copy, illegal ones.
+        {"control_bytes", std::string("\t\x08\x7f\x1b\x03\x00", 6) + "\r*",
+         std::string("\t\x08\x7f\x1b\x03\x00", 6)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(readCopyFile(c.bytes).copy, c.copy) << c.name;
+    }
+}
+
+TEST(CopyFileTest, TheLimitIsTheCopyScreens) {
+    const std::string line(1000, 'e');
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool too_long;
+        std::size_t length;
+    } cases[] = {
+        {"exactly_2000", line + "\r" + line + "\r*\r", false, 2000},
+        {"marker_at_2000", line + line + "\r*", false, 2000},
+        {"one_more_line", line + "\r" + line + "\rx\r*\r", true, 2000},
+        {"one_line_of_2001", line + line + "x\r*\r", true, 0},
+        {"2001_without_line_end", line + "\r" + line + "x", true, 1000},
+        {"nothing_read_after_the_marker", line + "\r*\r" + line + line, false, 1000},
+    };
+    for (const auto& c : cases) {
+        const CopyFile file = readCopyFile(c.bytes);
+        EXPECT_EQ(file.too_long, c.too_long) << c.name;
+        EXPECT_EQ(file.copy.size(), c.length) << c.name;
+    }
+}
+
+TEST(CopyFileTest, FeedingStopsWhereTheCopyIsSettled) {
+    CopyFileReader marker;
+    const std::string bytes = "PA\rRIS\r*\rmore\r";
+    EXPECT_EQ(marker.feed(bytes.substr(0, 4)), 4U);
+    EXPECT_FALSE(marker.settled());
+    EXPECT_EQ(marker.feed(bytes.substr(4)), 5U);  // "RIS\r*\r": up to the marker's line end
+    EXPECT_TRUE(marker.settled());
+    EXPECT_EQ(marker.feed("x"), 0U);
+    EXPECT_EQ(marker.finish().copy, "PARIS");
+
+    // A line that can only pass the limit is refused at its 2001st character, not held whole.
+    CopyFileReader long_line;
+    EXPECT_EQ(long_line.feed(std::string(100000, 'e')), COPY_LIMIT + 1);
+    EXPECT_TRUE(long_line.finish().too_long);
+
+    // A "*" at the limit may still be the end marker until its line ends.
+    CopyFileReader at_limit;
+    at_limit.feed(std::string(COPY_LIMIT, 'e') + "\r*");
+    EXPECT_FALSE(at_limit.settled());
+    EXPECT_EQ(at_limit.feed("\r"), 1U);
+    EXPECT_FALSE(at_limit.finish().too_long);
+}
+
+}  // namespace
+}  // namespace copyspeed

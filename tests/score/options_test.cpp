@@ -1,0 +1,206 @@
+#include "score/options.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace copyspeed {
+namespace {
+
+CommandLine parsed(const std::vector<std::string_view>& arguments) {
+    return parseCommandLine(arguments);
+}
+
+// The command line with one option's value among the required ones.
+CommandLine withValue(std::string_view option, std::string_view value) {
+    std::vector<std::string_view> arguments = {"--speed", "20", "copy.txt"};
+    arguments.emplace_back(option);
+    arguments.emplace_back(value);
+    return parseCommandLine(arguments);
+}
+
+TEST(OptionsTest, SettingValuesAsTheScreensReadThem) {
+    const struct {
+        std::string_view option;
+        std::string_view value;
+        std::int16_t bits_per_word;
+        std::int16_t keyer_speed;
+        float ratio;
+    } cases[] = {
+        {"--bits-per-word", "50", 50, 20, 1.0F},
+        {"--bits-per-word", "0", 50, 20, 1.0F},
+        {"--bits-per-word", "", 50, 20, 1.0F},
+        {"--bits-per-word", "abc", 50, 20, 1.0F},
+        {"--bits-per-word", "0.5", 50, 20, 1.0F},  // half to even: 0, which gives 50
+        {"--bits-per-word", "0.6", 1, 20, 1.0F},
+        {"--bits-per-word", "-3", -3, 20, 1.0F},
+        {"--bits-per-word", "32767", 32767, 20, 1.0F},
+        {"--bits-per-word", "-32768", -32768, 20, 1.0F},
+        {"--bits-per-word", "-32768.5", -32768, 20, 1.0F},
+        {"--bits-per-word", "&HFFFF", -1, 20, 1.0F},
+        {"--speed", "5", 50, 5, 1.0F},
+        {"--speed", "100", 50, 100, 1.0F},
+        {"--speed", "100.5", 50, 100, 1.0F},
+        {"--speed", "5.5", 50, 6, 1.0F},
+        {"--speed", " 60 wpm", 50, 60, 1.0F},
+        {"--speed", "&H14", 50, 20, 1.0F},
+        {"--ratio", "0.1", 50, 20, 0.1F},
+        {"--ratio", "1.9", 50, 20, 1.9F},
+        {"--ratio", "1.90000001", 50, 20, 1.9F},
+        {"--ratio", ".96666667", 50, 20, 0.96666667F},
+    };
+    for (const auto& c : cases) {
+        const CommandLine command = withValue(c.option, c.value);
+        ASSERT_EQ(command.action, CommandLine::Action::score) << c.option << " " << c.value;
+        const MeasurementSettings& settings = command.options.settings;
+        EXPECT_EQ(settings.bits_per_word, c.bits_per_word) << c.option << " " << c.value;
+        EXPECT_EQ(settings.keyer_speed, c.keyer_speed) << c.option << " " << c.value;
+        EXPECT_EQ(settings.speed_ratio, c.ratio) << c.option << " " << c.value;
+    }
+}
+
+TEST(OptionsTest, RefusedValuesNameTheOptionAndWhatItAccepts) {
+    const struct {
+        std::string_view option;
+        std::string_view value;
+        std::string_view error;
+    } cases[] = {
+        // Too large for 16 bits: the screen ends with error 6.
+        {"--bits-per-word", "32767.5",
+         "--bits-per-word: '32767.5' is not a bits-per-word setting from -32768 to 32767"},
+        {"--bits-per-word", "-32768.6",
+         "--bits-per-word: '-32768.6' is not a bits-per-word setting from -32768 to 32767"},
+        // Asked again.
+        {"--speed", "4", "--speed: '4' is not a keyer speed setting from 5 to 100"},
+        {"--speed", "4.5", "--speed: '4.5' is not a keyer speed setting from 5 to 100"},
+        {"--speed", "101", "--speed: '101' is not a keyer speed setting from 5 to 100"},
+        {"--speed", "", "--speed: '' is not a keyer speed setting from 5 to 100"},
+        {"--speed", "abc", "--speed: 'abc' is not a keyer speed setting from 5 to 100"},
+        {"--speed", "-20", "--speed: '-20' is not a keyer speed setting from 5 to 100"},
+        {"--speed", "32768", "--speed: '32768' is not a keyer speed setting from 5 to 100"},
+        {"--ratio", "0.0999999", "--ratio: '0.0999999' is not a speed ratio from 0.1 to 1.9"},
+        {"--ratio", "1.9000001", "--ratio: '1.9000001' is not a speed ratio from 0.1 to 1.9"},
+        {"--ratio", "0", "--ratio: '0' is not a speed ratio from 0.1 to 1.9"},
+        {"--ratio", "1e39", "--ratio: '1e39' is not a speed ratio from 0.1 to 1.9"},
+        {"--format", "xml", "--format: 'xml' is not one of text, csv and json"},
+        {"--format", "CSV", "--format: 'CSV' is not one of text, csv and json"},
+    };
+    for (const auto& c : cases) {
+        const CommandLine command = withValue(c.option, c.value);
+        EXPECT_EQ(command.action, CommandLine::Action::usage_error) << c.option << " " << c.value;
+        EXPECT_EQ(command.error, c.error);
+    }
+}
+
+TEST(OptionsTest, TheValueIsCutAtTheLineEditorsLimit) {
+    // The line editor keeps 255 codes: the blanks before the number push its digits out.
+    const struct {
+        std::size_t blanks;
+        std::int16_t bits_per_word;
+    } cases[] = {{253, 20}, {254, 2}, {255, 50}};
+    for (const auto& c : cases) {
+        const std::string value = std::string(c.blanks, ' ') + "20";
+        const CommandLine command = parsed({"--speed", "20", "--bits-per-word", value, "a"});
+        EXPECT_EQ(command.options.settings.bits_per_word, c.bits_per_word) << c.blanks;
+    }
+}
+
+TEST(OptionsTest, FormsOfTheCommandLine) {
+    const struct {
+        const char* name;
+        std::vector<std::string_view> arguments;
+        std::vector<std::string> files;
+        OutputFormat format;
+    } cases[] = {
+        {"value_after_blank", {"--speed", "20", "a"}, {"a"}, OutputFormat::text},
+        {"value_after_equals", {"--speed=20", "--format=csv", "a"}, {"a"}, OutputFormat::csv},
+        {"files_first",
+         {"a", "b", "--format", "json", "--speed", "20"},
+         {"a", "b"},
+         OutputFormat::json},
+        {"standard_input", {"--speed", "20", "-"}, {"-"}, OutputFormat::text},
+        {"end_of_options",
+         {"--speed", "20", "--", "--format", "-x"},
+         {"--format", "-x"},
+         OutputFormat::text},
+        {"last_value_wins",
+         {"--format", "csv", "--speed", "20", "--format", "json", "a"},
+         {"a"},
+         OutputFormat::json},
+        {"negative_value",
+         {"--bits-per-word", "-3", "--speed", "20", "a"},
+         {"a"},
+         OutputFormat::text},
+    };
+    for (const auto& c : cases) {
+        const CommandLine command = parsed(c.arguments);
+        ASSERT_EQ(command.action, CommandLine::Action::score) << c.name << ": " << command.error;
+        EXPECT_EQ(command.options.files, c.files) << c.name;
+        EXPECT_EQ(command.options.format, c.format) << c.name;
+    }
+}
+
+TEST(OptionsTest, DefaultsAndTheEffectiveSpeed) {
+    const CommandLine plain = parsed({"--speed", "20", "a"});
+    EXPECT_EQ(plain.options.settings.bits_per_word, 50);
+    EXPECT_EQ(plain.options.settings.speed_ratio, 1.0F);
+    EXPECT_EQ(plain.options.settings.effective_speed, 20.0F);
+    EXPECT_EQ(plain.options.format, OutputFormat::text);
+    // The ratio screen's example: the product is a tie that rounds to 58 exactly.
+    const CommandLine example = parsed({"--speed", "60", "--ratio", ".96666667", "a"});
+    EXPECT_EQ(example.options.settings.effective_speed, 58.0F);
+}
+
+TEST(OptionsTest, UsageErrors) {
+    const struct {
+        std::vector<std::string_view> arguments;
+        std::string_view error;
+    } cases[] = {
+        {{"a"}, "--speed: required, a keyer speed setting from 5 to 100"},
+        {{"--speed", "20"}, "FILE: none given ('-' is standard input)"},
+        {{"a", "--speed"}, "--speed: needs a value, a keyer speed setting from 5 to 100"},
+        {{"--speed", "20", "--colour", "a"}, "--colour: unknown option"},
+        {{"--speed", "20", "--colour=red", "a"}, "--colour: unknown option"},
+        {{"--speed", "20", "-s", "a"}, "-s: unknown option"},
+        {{"--speed", "20", "--sp", "20", "a"}, "--sp: unknown option"},
+        {{"--help=yes"}, "--help: takes no value"},
+        // The first error stops the reading.
+        {{"--speed", "0", "--format", "xml", "a"},
+         "--speed: '0' is not a keyer speed setting from 5 to 100"},
+    };
+    for (const auto& c : cases) {
+        const CommandLine command = parsed(c.arguments);
+        EXPECT_EQ(command.action, CommandLine::Action::usage_error) << c.error;
+        EXPECT_EQ(command.error, c.error);
+    }
+}
+
+TEST(OptionsTest, HelpAndVersionEndTheReading) {
+    EXPECT_EQ(parsed({"--help"}).action, CommandLine::Action::help);
+    EXPECT_EQ(parsed({"--version", "--speed", "0"}).action, CommandLine::Action::version);
+    EXPECT_EQ(parsed({"--speed", "0", "--help"}).action, CommandLine::Action::usage_error);
+    EXPECT_EQ(versionText(), "copyspeed-score 1.0.0\n");
+}
+
+TEST(OptionsTest, HelpShowsEveryOptionOfTheTable) {
+    const std::string help = helpText();
+    EXPECT_TRUE(
+        help.starts_with("Usage: copyspeed-score [--bits-per-word N] --speed N [--ratio R]\n"
+                         "       [--format text|csv|json] FILE...\n"));
+    for (const OptionSpec& option : OPTIONS) {
+        const std::string line = "  " + std::string(option.name);
+        EXPECT_NE(help.find(line), std::string::npos) << option.name;
+        EXPECT_NE(help.find(option.help), std::string::npos) << option.name;
+    }
+    std::size_t start = 0;
+    while (start < help.size()) {
+        const std::size_t end = help.find('\n', start);
+        EXPECT_LE(end - start, 80U) << help.substr(start, end - start);
+        start = end + 1;
+    }
+}
+
+}  // namespace
+}  // namespace copyspeed

@@ -1,0 +1,214 @@
+#include "score/report.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace copyspeed {
+namespace {
+
+MeasurementSettings settingsAt(std::int16_t bits_per_word, std::int16_t keyer_speed, float ratio) {
+    MeasurementSettings settings;
+    settings.bits_per_word = bits_per_word;
+    settings.keyer_speed = keyer_speed;
+    settings.speed_ratio = ratio;
+    settings.effective_speed = effectiveSpeed(keyer_speed, ratio);
+    return settings;
+}
+
+const MeasurementSettings STANDARD = settingsAt(50, 20, 1.0F);
+
+CopyScore scored(const std::string& copy, const MeasurementSettings& settings = STANDARD) {
+    return scoreCopy(CopyFile{copy, false}, settings);
+}
+
+CopyScore tooLong() {
+    return scoreCopy(CopyFile{"", true}, STANDARD);
+}
+
+CopyScore unreadable() {
+    CopyScore score;
+    score.status = CopyStatus::unreadable;
+    return score;
+}
+
+const std::vector<std::string> WORKED_EXAMPLE = {
+    "All input is legal.",
+    "Total bit count= 100  Total Word count= 2  Total character count= 10",
+    "Time required to copy stated text = 9.999999E-2   minutes.",
+    "Apparent speed (5 char/word Punct numbers double) WPM =  20.000",
+    "Actual Speed   (50 bits/word)                     WPM =  20.000",
+    "Alt W Speed of Keyboard progam                    WPM =  20",
+};
+
+TEST(ReportTest, TextLinesAreTheScreens) {
+    EXPECT_EQ(textLines(scored("PARIS PARIS"), STANDARD), WORKED_EXAMPLE);
+    EXPECT_EQ(textLines(scored("PA*S-"), STANDARD),
+              (std::vector<std::string>{"The  3 th character is illegal.",
+                                        "The  5 th character is illegal."}));
+    EXPECT_EQ(textLines(scored(std::string(1490, '0')), STANDARD),
+              (std::vector<std::string>{"All input is legal.", "Error 6 at pgm-ctr: 3103"}));
+    EXPECT_EQ(textLines(tooLong(), STANDARD),
+              (std::vector<std::string>{"Copy has exceeded 2000 chars. Abend."}));
+    EXPECT_TRUE(textLines(unreadable(), STANDARD).empty());
+}
+
+TEST(ReportTest, FiguresInTheScreensDigits) {
+    const MeasurementSettings widest = settingsAt(32767, 100, 1.9F);
+    const struct {
+        const char* name;
+        CopyScore score;
+        MeasurementSettings settings;
+        std::string row;
+        std::string speeds_line;
+    } cases[] = {
+        {"worked_example", scored("PARIS PARIS"), STANDARD,
+         "a,legal,100,2,10,0.099999994,20.000,20.000,20,",
+         "Apparent speed (5 char/word Punct numbers double) WPM =  20.000"},
+        {"empty_copy", scored(""), STANDARD, "a,legal,4,1,0,0.0039999997,0.000,20.000,20,",
+         "Apparent speed (5 char/word Punct numbers double) WPM =   0.000"},
+        // A speed too wide for the screen's field: the screen marks it, the row does not.
+        {"wide_field", scored("e", widest), widest,
+         "a,legal,8,1,1,1.2849899e-06,155643.250,190.000,100,",
+         "Apparent speed (5 char/word Punct numbers double) WPM = %155643.250"},
+        {"negative_bits_per_word", scored("PARIS", settingsAt(-50, 20, 1.0F)),
+         settingsAt(-50, 20, 1.0F), "a,legal,50,1,5,-0.049999997,-20.000,20.000,20,",
+         "Apparent speed (5 char/word Punct numbers double) WPM = -20.000"},
+        {"ratio_example", scored("PARIS PARIS", settingsAt(50, 60, 0.96666667F)),
+         settingsAt(50, 60, 0.96666667F), "a,legal,100,2,10,0.03448276,58.000,58.000,60,",
+         "Apparent speed (5 char/word Punct numbers double) WPM =  58.000"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(csvRow("a", c.score, c.settings), c.row) << c.name;
+        EXPECT_EQ(textLines(c.score, c.settings).at(3), c.speeds_line) << c.name;
+    }
+}
+
+TEST(ReportTest, CsvRowsOfEveryStatus) {
+    EXPECT_EQ(csvHeader(),
+              "file,status,bits,words,characters,minutes,apparent_wpm,actual_wpm,keyboard_wpm,"
+              "illegal_positions");
+    const struct {
+        CopyScore score;
+        std::string row;
+    } cases[] = {
+        {scored("PARIS"), "a,legal,50,1,5,0.049999997,20.000,20.000,20,"},
+        {scored("*A-B?c:"), "a,illegal,,,,,,,,1 3 7"},
+        {scored(std::string(1490, '0')), "a,overflow,,,,,,,,"},
+        {tooLong(), "a,too-long,,,,,,,,"},
+        {unreadable(), "a,unreadable,,,,,,,,"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(csvRow("a", c.score, STANDARD), c.row);
+    }
+}
+
+TEST(ReportTest, CsvQuotesFileNamesThatNeedIt) {
+    const struct {
+        std::string name;
+        std::string field;
+    } cases[] = {
+        {"plain name.txt", "plain name.txt"},
+        {"a,b", "\"a,b\""},
+        {R"(say "hi")", R"("say ""hi""")"},
+        {"two\nlines", "\"two\nlines\""},
+        {"cr\r", "\"cr\r\""},
+        {"caf\xc3\xa9\xff", "caf\xc3\xa9\xff"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(csvRow(c.name, unreadable(), STANDARD), c.field + ",unreadable,,,,,,,,");
+    }
+}
+
+TEST(ReportTest, JsonLinesOfEveryStatus) {
+    const std::string no_figures =
+        "\"bits\":null,\"words\":null,\"characters\":null,\"minutes\":null,"
+        "\"apparent_wpm\":null,\"actual_wpm\":null,\"keyboard_wpm\":null,";
+    const struct {
+        CopyScore score;
+        std::string line;
+    } cases[] = {
+        {scored("PARIS PARIS"),
+         "{\"file\":\"a\",\"status\":\"legal\",\"bits\":100,\"words\":2,\"characters\":10,"
+         "\"minutes\":0.099999994,\"apparent_wpm\":20.000,\"actual_wpm\":20.000,"
+         "\"keyboard_wpm\":20,\"illegal_positions\":[]}"},
+        {scored("*A-"),
+         R"({"file":"a","status":"illegal",)" + no_figures + R"("illegal_positions":[1,3]})"},
+        {scored(std::string(1490, '0')),
+         R"({"file":"a","status":"overflow",)" + no_figures + R"("illegal_positions":[]})"},
+        {tooLong(),
+         R"({"file":"a","status":"too-long",)" + no_figures + R"("illegal_positions":null})"},
+        {unreadable(),
+         R"({"file":"a","status":"unreadable",)" + no_figures + R"("illegal_positions":null})"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(jsonLine("a", c.score, STANDARD), c.line);
+    }
+}
+
+TEST(ReportTest, JsonFileNamesAreValidStrings) {
+    const struct {
+        const char* name;
+        std::string file;
+        std::string json;
+    } cases[] = {
+        {"quote_and_backslash", R"(a"b\c)", R"("a\"b\\c")"},
+        {"controls", "\t\n\r\b\f\x01\x1f\x7f", "\"\\t\\n\\r\\b\\f\\u0001\\u001f\x7f\""},
+        {"utf8_kept", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80",
+         "\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80\""},
+        {"invalid_byte",
+         "a\xff"
+         "b",
+         "\"a\xef\xbf\xbd"
+         "b\""},
+        {"cut_sequence",
+         "\xe2\x82"
+         "b",
+         "\"\xef\xbf\xbd\xef\xbf\xbd"
+         "b\""},
+        {"cut_by_a_lead", "\xe2\xc3\xa9", "\"\xef\xbf\xbd\xc3\xa9\""},
+        {"cut_at_the_end", "a\xc3", "\"a\xef\xbf\xbd\""},
+        {"overlong", "\xc0\xaf", "\"\xef\xbf\xbd\xef\xbf\xbd\""},
+        {"surrogate", "\xed\xa0\x80", "\"\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\""},
+    };
+    for (const auto& c : cases) {
+        const std::string line = jsonLine(c.file, unreadable(), STANDARD);
+        const std::string prefix = "{\"file\":";
+        ASSERT_TRUE(line.starts_with(prefix)) << c.name;
+        EXPECT_EQ(line.substr(prefix.size(), c.json.size() + 1), c.json + ",") << c.name;
+    }
+}
+
+TEST(ReportTest, TextBlocksAreNamedAndSeparatedAsHeadWritesThem) {
+    Report report(OutputFormat::text, STANDARD, true);
+    EXPECT_EQ(report.opening(), "");
+    std::string out;
+    out += report.entry("missing", unreadable());
+    out += report.entry("a", scored("PARIS PARIS"));
+    out += report.entry("gone", unreadable());
+    out += report.entry("b", scored("PA*S"));
+    out += report.entry("-", tooLong());
+    std::string expected = "==> a <==\n";
+    for (const std::string& line : WORKED_EXAMPLE) {
+        expected += line + "\n";
+    }
+    expected += "\n==> b <==\nThe  3 th character is illegal.\n";
+    expected += "\n==> - <==\nCopy has exceeded 2000 chars. Abend.\n";
+    EXPECT_EQ(out, expected);
+
+    Report single(OutputFormat::text, STANDARD, false);
+    EXPECT_EQ(single.entry("a", scored("PA*S")), "The  3 th character is illegal.\n");
+}
+
+TEST(ReportTest, CsvAndJsonReportsHaveOneLinePerFile) {
+    Report csv(OutputFormat::csv, STANDARD, true);
+    EXPECT_EQ(csv.opening(), csvHeader() + "\n");
+    EXPECT_EQ(csv.entry("gone", unreadable()), "gone,unreadable,,,,,,,,\n");
+    Report json(OutputFormat::json, STANDARD, true);
+    EXPECT_EQ(json.opening(), "");
+    EXPECT_EQ(json.entry("a", scored("*")), jsonLine("a", scored("*"), STANDARD) + "\n");
+}
+
+}  // namespace
+}  // namespace copyspeed
