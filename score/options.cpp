@@ -60,23 +60,26 @@ std::optional<std::string> takeValue(const OptionSpec& option, std::string_view 
         case OptionId::bits_per_word: {
             const SettingEntry<std::int16_t> entry =
                 readBitsPerWord(parseNumberItem(typedEntry(value)));
-            if (!accepted(entry.verdict))
+            if (!accepted(entry.verdict)) {
                 return refusal(option, value);
+            }
             settings.bits_per_word = entry.value;
             return std::nullopt;
         }
         case OptionId::speed: {
             const SettingEntry<std::int16_t> entry =
                 readKeyerSpeed(parseNumberItem(typedEntry(value)));
-            if (!accepted(entry.verdict))
+            if (!accepted(entry.verdict)) {
                 return refusal(option, value);
+            }
             settings.keyer_speed = entry.value;
             return std::nullopt;
         }
         case OptionId::ratio: {
             const SettingEntry<float> entry = readSpeedRatio(parseNumberItem(typedEntry(value)));
-            if (!accepted(entry.verdict))
+            if (!accepted(entry.verdict)) {
                 return refusal(option, value);
+            }
             settings.speed_ratio = entry.value;
             return std::nullopt;
         }
@@ -84,8 +87,9 @@ std::optional<std::string> takeValue(const OptionSpec& option, std::string_view 
             const auto* found =
                 std::find_if(FORMATS.begin(), FORMATS.end(),
                              [value](const auto& format) { return format.first == value; });
-            if (found == FORMATS.end())
+            if (found == FORMATS.end()) {
                 return refusal(option, value);
+            }
             options.format = found->second;
             return std::nullopt;
         }
@@ -132,8 +136,9 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
             return usageError(std::string(name) + ": unknown option");
         }
         if (option->value_name.empty()) {
-            if (equals != std::string_view::npos)
+            if (equals != std::string_view::npos) {
                 return usageError(std::string(name) + ": takes no value");
+            }
             command.action = option->id == OptionId::help ? CommandLine::Action::help
                                                           : CommandLine::Action::version;
             return command;
@@ -180,8 +185,9 @@ std::string helpText() {
         text += piece;
     };
     for (const OptionSpec& option : OPTIONS) {
-        if (option.value_name.empty())
+        if (option.value_name.empty()) {
             continue;
+        }
         const std::string piece = std::string(option.name) + " " + std::string(option.value_name);
         add(option.required ? piece : "[" + piece + "]");
     }
