@@ -11,6 +11,7 @@
 #include "console/key.hpp"
 #include "console/screen.hpp"
 #include "console/terminal.hpp"
+#include "numbers/entry_items.hpp"
 #include "numbers/extended.hpp"
 #include "numbers/fatal_error.hpp"
 #include "numbers/print_item.hpp"
@@ -22,9 +23,6 @@ namespace copyspeed {
 struct ProgramEnd {};
 
 [[noreturn]] void endProgram();
-
-// The longest entry the line editor takes.
-inline constexpr std::size_t LINE_LIMIT = 255;
 
 enum class ItemKind : std::uint8_t { number, text };
 

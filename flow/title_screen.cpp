@@ -14,7 +14,11 @@ void showTitleScreen(TextConsole& console) {
     writeLineAt(console, 11, 31, "Free software");
     writeLineAt(console, 12, 29, "under the MIT licence");
     writeLineAt(console, 13, 34, "Report problems in its issue tracker");
-    writeLineAt(console, 14, 29, std::string("Version ") + VERSION + " of " + RELEASE_DATE);
+    std::string version = "Version ";
+    version += VERSION;
+    version += " of ";
+    version += RELEASE_DATE;
+    writeLineAt(console, 14, 29, version);
     writeLineAt(console, 17, 10, "Push CTRL + BREAK  key combination for immed exit at any time.");
     writeLineAt(console, 20, 28, "Touch any key to proceed:");
     waitForAnyKey(console);

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "numbers/extended.hpp"
 
 namespace copyspeed {
+
+// The longest entry: the line editor takes no more characters.
+inline constexpr std::size_t LINE_LIMIT = 255;
 
 // The number item at the start of an entered line: blanks, tabs and line feeds skipped, an optional
 // sign, digits with an optional point, an optional exponent (E, e, D or d), or one of the "&" forms

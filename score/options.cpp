@@ -12,9 +12,6 @@
 namespace copyspeed {
 namespace {
 
-// The most codes the line editor holds in one entry.
-constexpr std::size_t ENTRY_LIMIT = 255;
-
 constexpr std::string_view PROGRAM = "copyspeed-score";
 
 constexpr std::array<std::pair<std::string_view, OutputFormat>, 3> FORMATS = {{
@@ -38,7 +35,7 @@ std::string typedEntry(std::string_view value) {
         }
     }
     decoder.finish(codes);
-    codes.resize(std::min(codes.size(), ENTRY_LIMIT));
+    codes.resize(std::min(codes.size(), LINE_LIMIT));
     return codes;
 }
 

@@ -36,7 +36,8 @@ const Rows TITLE_SCREEN = screenOf({
     {11, std::string(30, ' ') + "Free software"},
     {12, std::string(28, ' ') + "under the MIT licence"},
     {13, std::string(33, ' ') + "Report problems in its issue tracker"},
-    {14, std::string(28, ' ') + "Version " + VERSION + " of " + RELEASE_DATE},
+    {14,
+     std::string(28, ' ') + "Version " + std::string(VERSION) + " of " + std::string(RELEASE_DATE)},
     {17, std::string(9, ' ') + "Push CTRL + BREAK  key combination for immed exit at any time."},
     {20, std::string(27, ' ') + "Touch any key to proceed:"},
 });
