@@ -53,6 +53,19 @@ class StreamModeTest(unittest.TestCase):
         self.assertEqual(status, 0)
         self.assertEqual(lines, dumped(PARIS_PARIS_RESULTS))
 
+    def test_keys_that_a_break_completes_come_before_it(self) -> None:
+        # A Ctrl+C byte right after an unfinished UTF-8 sequence or a lone Esc finishes it first.
+        cases = [
+            (b"x\rA\xe2\x03", with_lines(MENU, {14: " A\u25a0"})),
+            (b"x\rAB\x1b\x03", MENU),
+            (b"\x1b\x03", BITS_PER_WORD),
+        ]
+        for keys, screen in cases:
+            with self.subTest(keys=keys):
+                status, lines = run(keys)
+                self.assertEqual(status, 0)
+                self.assertEqual(lines, dumped(screen))
+
     def test_an_illegal_copy_returns_to_the_menu(self) -> None:
         status, lines = run(b"x\r\r20\r1\rPA*S\r*\rYES\r")
         self.assertEqual(status, 0)
