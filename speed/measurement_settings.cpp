@@ -35,4 +35,9 @@ float effectiveSpeed(std::int16_t keyer_speed, float speed_ratio) {
     return toFloat(extendedFromInt(keyer_speed) * extendedFromDouble(speed_ratio));
 }
 
+MeasurementSettings measurementSettings(std::int16_t bits_per_word, std::int16_t keyer_speed,
+                                        float speed_ratio) {
+    return {bits_per_word, keyer_speed, speed_ratio, effectiveSpeed(keyer_speed, speed_ratio)};
+}
+
 }  // namespace copyspeed

@@ -42,4 +42,8 @@ SettingEntry<float> readSpeedRatio(const Extended& entered);
 // The keyer speed times the ratio, the product formed exactly and rounded once to single.
 float effectiveSpeed(std::int16_t keyer_speed, float speed_ratio);
 
+// The settings of a measurement from accepted values, with their effective speed.
+MeasurementSettings measurementSettings(std::int16_t bits_per_word, std::int16_t keyer_speed,
+                                        float speed_ratio);
+
 }  // namespace copyspeed

@@ -13,10 +13,6 @@ namespace {
 using testing::screenRows;
 using testing::ScriptedTerminal;
 
-MeasurementSettings settingsOf(std::int16_t bits_per_word, std::int16_t keyer_speed, float ratio) {
-    return {bits_per_word, keyer_speed, ratio, effectiveSpeed(keyer_speed, ratio)};
-}
-
 // The results screen as the copy check leaves it for a legal copy.
 std::vector<std::string> resultsScreen(const CopyTally& tally,
                                        const MeasurementSettings& settings) {
@@ -48,28 +44,28 @@ std::vector<std::string> rowsOf(const std::string& counts, const std::string& mi
 
 TEST(ResultsScreenTest, ResultsScreens) {
     const std::string wpm = "                     WPM = ";
-    EXPECT_EQ(resultsScreen({100, 2, 10}, settingsOf(50, 20, 1.0F)),
+    EXPECT_EQ(resultsScreen({100, 2, 10}, measurementSettings(50, 20, 1.0F)),
               rowsOf("Total bit count= 100  Total Word count= 2  Total character count= 10",
                      " 9.999999E-2 ", " 20.000", "50 bits/word)" + wpm + " 20.000", " 20"));
-    EXPECT_EQ(resultsScreen({50, 1, 5}, settingsOf(50, 20, 1.0F)),
+    EXPECT_EQ(resultsScreen({50, 1, 5}, measurementSettings(50, 20, 1.0F)),
               rowsOf("Total bit count= 50  Total Word count= 1  Total character count= 5", " .05 ",
                      " 20.000", "50 bits/word)" + wpm + " 20.000", " 20"));
-    EXPECT_EQ(resultsScreen({4, 1, 0}, settingsOf(50, 20, 1.0F)),
+    EXPECT_EQ(resultsScreen({4, 1, 0}, measurementSettings(50, 20, 1.0F)),
               rowsOf("Total bit count= 4  Total Word count= 1  Total character count= 0", " .004 ",
                      "  0.000", "50 bits/word)" + wpm + " 20.000", " 20"));
-    EXPECT_EQ(resultsScreen({100, 2, 10}, settingsOf(50, 60, 0.96666667F)),
+    EXPECT_EQ(resultsScreen({100, 2, 10}, measurementSettings(50, 60, 0.96666667F)),
               rowsOf("Total bit count= 100  Total Word count= 2  Total character count= 10",
                      " 3.448276E-2 ", " 58.000", "50 bits/word)" + wpm + " 58.000", " 60"));
-    EXPECT_EQ(resultsScreen({8, 1, 1}, settingsOf(32767, 100, 1.9F)),
+    EXPECT_EQ(resultsScreen({8, 1, 1}, measurementSettings(32767, 100, 1.9F)),
               rowsOf("Total bit count= 8  Total Word count= 1  Total character count= 1",
                      " 1.28499E-6 ", "%155643.250", "%32767 bits/word)" + wpm + "190.000", "100"));
-    EXPECT_EQ(resultsScreen({8, 2, 0}, settingsOf(-5, 20, 1.0F)),
+    EXPECT_EQ(resultsScreen({8, 2, 0}, measurementSettings(-5, 20, 1.0F)),
               rowsOf("Total bit count= 8  Total Word count= 2  Total character count= 0",
                      "-8.000001E-2 ", "  0.000", "-5 bits/word)" + wpm + " 20.000", " 20"));
-    EXPECT_EQ(resultsScreen({60, 1, 6}, settingsOf(-5, 20, 1.0F)),
+    EXPECT_EQ(resultsScreen({60, 1, 6}, measurementSettings(-5, 20, 1.0F)),
               rowsOf("Total bit count= 60  Total Word count= 1  Total character count= 6", "-.6 ",
                      " -2.000", "-5 bits/word)" + wpm + " 20.000", " 20"));
-    EXPECT_EQ(resultsScreen({60, 1, 6}, settingsOf(-50, 20, 1.0F))[16],
+    EXPECT_EQ(resultsScreen({60, 1, 6}, measurementSettings(-50, 20, 1.0F))[16],
               "Actual Speed   (%-50 bits/word)" + wpm + " 20.000");
 }
 

@@ -7,21 +7,12 @@
 namespace copyspeed {
 namespace {
 
-MeasurementSettings settingsAt(std::int16_t bits_per_word, std::int16_t keyer_speed, float ratio) {
-    MeasurementSettings settings;
-    settings.bits_per_word = bits_per_word;
-    settings.keyer_speed = keyer_speed;
-    settings.speed_ratio = ratio;
-    settings.effective_speed = effectiveSpeed(keyer_speed, ratio);
-    return settings;
-}
-
 CopyFile fileOf(std::string copy, bool too_long = false) {
     return CopyFile{std::move(copy), too_long};
 }
 
 TEST(CopyScoreTest, TheWorkedExample) {
-    const CopyScore score = scoreCopy(fileOf("PARIS PARIS"), settingsAt(50, 20, 1.0F));
+    const CopyScore score = scoreCopy(fileOf("PARIS PARIS"), measurementSettings(50, 20, 1.0F));
     EXPECT_EQ(score.status, CopyStatus::legal);
     EXPECT_EQ(score.tally, (CopyTally{100, 2, 10}));
     EXPECT_EQ(score.figures.copy_minutes, 0.099999994F);
@@ -48,13 +39,14 @@ TEST(CopyScoreTest, EachWayACopyEnds) {
         {"too_long", fileOf("PARIS", true), CopyStatus::too_long, {}},
     };
     for (const auto& c : cases) {
-        const CopyScore score = scoreCopy(c.file, settingsAt(50, 20, 1.0F));
+        const CopyScore score = scoreCopy(c.file, measurementSettings(50, 20, 1.0F));
         EXPECT_EQ(score.status, c.status) << c.name;
         EXPECT_EQ(score.illegal_positions, c.illegal) << c.name;
     }
-    EXPECT_EQ(scoreCopy(fileOf(zeros_that_overflow), settingsAt(50, 20, 1.0F)).overflow_place,
-              FatalPlace::tally_character_bits);
-    EXPECT_EQ(scoreCopy(fileOf(zeros_that_fit), settingsAt(50, 20, 1.0F)).tally,
+    EXPECT_EQ(
+        scoreCopy(fileOf(zeros_that_overflow), measurementSettings(50, 20, 1.0F)).overflow_place,
+        FatalPlace::tally_character_bits);
+    EXPECT_EQ(scoreCopy(fileOf(zeros_that_fit), measurementSettings(50, 20, 1.0F)).tally,
               (CopyTally{32762, 1, 2978}));
 }
 

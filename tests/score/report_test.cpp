@@ -8,16 +8,7 @@
 namespace copyspeed {
 namespace {
 
-MeasurementSettings settingsAt(std::int16_t bits_per_word, std::int16_t keyer_speed, float ratio) {
-    MeasurementSettings settings;
-    settings.bits_per_word = bits_per_word;
-    settings.keyer_speed = keyer_speed;
-    settings.speed_ratio = ratio;
-    settings.effective_speed = effectiveSpeed(keyer_speed, ratio);
-    return settings;
-}
-
-const MeasurementSettings STANDARD = settingsAt(50, 20, 1.0F);
+const MeasurementSettings STANDARD = measurementSettings(50, 20, 1.0F);
 
 CopyScore scored(const std::string& copy, const MeasurementSettings& settings = STANDARD) {
     return scoreCopy(CopyFile{copy, false}, settings);
@@ -55,7 +46,7 @@ TEST(ReportTest, TextLinesAreTheScreens) {
 }
 
 TEST(ReportTest, FiguresInTheScreensDigits) {
-    const MeasurementSettings widest = settingsAt(32767, 100, 1.9F);
+    const MeasurementSettings widest = measurementSettings(32767, 100, 1.9F);
     const struct {
         const char* name;
         CopyScore score;
@@ -72,11 +63,11 @@ TEST(ReportTest, FiguresInTheScreensDigits) {
         {"wide_field", scored("e", widest), widest,
          "a,legal,8,1,1,1.2849899e-06,155643.250,190.000,100,",
          "Apparent speed (5 char/word Punct numbers double) WPM = %155643.250"},
-        {"negative_bits_per_word", scored("PARIS", settingsAt(-50, 20, 1.0F)),
-         settingsAt(-50, 20, 1.0F), "a,legal,50,1,5,-0.049999997,-20.000,20.000,20,",
+        {"negative_bits_per_word", scored("PARIS", measurementSettings(-50, 20, 1.0F)),
+         measurementSettings(-50, 20, 1.0F), "a,legal,50,1,5,-0.049999997,-20.000,20.000,20,",
          "Apparent speed (5 char/word Punct numbers double) WPM = -20.000"},
-        {"ratio_example", scored("PARIS PARIS", settingsAt(50, 60, 0.96666667F)),
-         settingsAt(50, 60, 0.96666667F), "a,legal,100,2,10,0.03448276,58.000,58.000,60,",
+        {"ratio_example", scored("PARIS PARIS", measurementSettings(50, 60, 0.96666667F)),
+         measurementSettings(50, 60, 0.96666667F), "a,legal,100,2,10,0.03448276,58.000,58.000,60,",
          "Apparent speed (5 char/word Punct numbers double) WPM =  58.000"},
     };
     for (const auto& c : cases) {

@@ -11,8 +11,7 @@ namespace {
 std::array<std::string, RESULT_LINE_COUNT> resultTexts(const CopyTally& tally,
                                                        std::int16_t bits_per_word,
                                                        std::int16_t keyer_speed, float ratio) {
-    const MeasurementSettings settings{bits_per_word, keyer_speed, ratio,
-                                       effectiveSpeed(keyer_speed, ratio)};
+    const MeasurementSettings settings = measurementSettings(bits_per_word, keyer_speed, ratio);
     const auto lines = resultLines(tally, settings, computeSpeedFigures(tally, settings));
     std::array<std::string, RESULT_LINE_COUNT> texts;
     for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -7,12 +7,9 @@
 namespace copyspeed {
 namespace {
 
-MeasurementSettings settingsOf(std::int16_t bits_per_word, std::int16_t keyer_speed, float ratio) {
-    return {bits_per_word, keyer_speed, ratio, effectiveSpeed(keyer_speed, ratio)};
-}
-
 TEST(SpeedFiguresTest, WorkedExampleKeepsIntermediatesExtended) {
-    const SpeedFigures figures = computeSpeedFigures({100, 2, 10}, settingsOf(50, 20, 1.0F));
+    const SpeedFigures figures =
+        computeSpeedFigures({100, 2, 10}, measurementSettings(50, 20, 1.0F));
     EXPECT_EQ(figures.seconds_per_bit, 0.06F);
     EXPECT_EQ(figures.copy_minutes, 0.0999999940395355224609375F);
     EXPECT_EQ(figures.actual_wpm, 20.0000019073486328125F);
@@ -20,7 +17,7 @@ TEST(SpeedFiguresTest, WorkedExampleKeepsIntermediatesExtended) {
 }
 
 TEST(SpeedFiguresTest, NegativeBitsPerWordAndACopyWithoutCharacters) {
-    const SpeedFigures figures = computeSpeedFigures({8, 2, 0}, settingsOf(-50, 20, 1.0F));
+    const SpeedFigures figures = computeSpeedFigures({8, 2, 0}, measurementSettings(-50, 20, 1.0F));
     EXPECT_LT(figures.seconds_per_bit, 0.0F);
     EXPECT_LT(figures.copy_minutes, 0.0F);
     EXPECT_GT(figures.actual_wpm, 0.0F);
@@ -29,7 +26,8 @@ TEST(SpeedFiguresTest, NegativeBitsPerWordAndACopyWithoutCharacters) {
 }
 
 TEST(SpeedFiguresTest, ActualSpeedIsTheEffectiveSpeedForEveryCopy) {
-    const SpeedFigures figures = computeSpeedFigures({100, 2, 10}, settingsOf(50, 60, 0.96666667F));
+    const SpeedFigures figures =
+        computeSpeedFigures({100, 2, 10}, measurementSettings(50, 60, 0.96666667F));
     EXPECT_EQ(figures.actual_wpm, 58.0F);
     EXPECT_EQ(figures.apparent_wpm, 58.0F);
     EXPECT_EQ(figures.copy_minutes, 0.03448276F);
