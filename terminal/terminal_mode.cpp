@@ -188,13 +188,10 @@ class TerminalMode final : public Terminal {
 
     Input waitForInput(const Screen& screen) override {
         Input input;
-        actOnJobControl(screen);
-        if (finished_ || gone()) {
-            input.ended = true;
+        if (!begin(screen, input)) {
             return input;
         }
         // Keys already read go back unshown: a burst or a paste costs one frame.
-        KeyboardInput::takeSignals(input);
         if (keyboard_.holdsBytes()) {
             readWaiting(input);
             decode(input);
@@ -237,13 +234,9 @@ class TerminalMode final : public Terminal {
     // only when the program waits for one.
     Input pollInput(const Screen& screen) override {
         Input input;
-        actOnJobControl(screen);
-        if (finished_ || gone()) {
-            input.ended = true;
-            return input;
+        if (begin(screen, input)) {
+            readWaiting(input);
         }
-        KeyboardInput::takeSignals(input);
-        readWaiting(input);
         return input;
     }
 
@@ -267,6 +260,18 @@ class TerminalMode final : public Terminal {
     }
 
   private:
+    // Job control first, then the signals; false, with `input` ended, once the terminal has
+    // gone.
+    bool begin(const Screen& screen, Input& input) {
+        actOnJobControl(screen);
+        if (finished_ || gone()) {
+            input.ended = true;
+            return false;
+        }
+        KeyboardInput::takeSignals(input);
+        return true;
+    }
+
     [[nodiscard]] static bool worthReturning(const Input& input) {
         return !input.events.empty() || input.ended || input.terminate;
     }
