@@ -14,7 +14,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "words and its weighted characters, and shows how long the copy takes to send\n"
     "at the keyer's actual speed and the words per minute it represents.\n"
     "\n"
-    "It is an interactive program for an 80 x 25 text console.")
+    "It is an interactive program for an 80 x 25 text console. Beside it,\n"
+    "copyspeed-score scores a pile of copy files from the command line by the\n"
+    "same rules, as text, CSV or JSON Lines.")
 # Everything the install rules install, and the lintian overrides, which only the package has.
 set(CPACK_INSTALL_CMAKE_PROJECTS
     "${PROJECT_BINARY_DIR};${PROJECT_NAME};ALL;/"
