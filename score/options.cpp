@@ -20,7 +20,7 @@ constexpr std::array<std::pair<std::string_view, OutputFormat>, 3> FORMATS = {{
     {"json", OutputFormat::json},
 }};
 
-const OptionSpec& spec(OptionId id) {
+const OptionSpec& optionFor(OptionId id) {
     return *std::find_if(OPTIONS.begin(), OPTIONS.end(),
                          [id](const OptionSpec& option) { return option.id == id; });
 }
@@ -155,7 +155,7 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
         speed_given = speed_given || option->id == OptionId::speed;
     }
     if (!speed_given) {
-        const OptionSpec& speed = spec(OptionId::speed);
+        const OptionSpec& speed = optionFor(OptionId::speed);
         return usageError(std::string(speed.name) + ": required, " + std::string(speed.accepts));
     }
     if (options.files.empty()) {
