@@ -72,25 +72,30 @@ class JobControlTest(PaneTest):
         self.assertEqual((cursor_shown, autowrap), (1, 1))
         self.assertEqual(colours_before(pane.coloured_text(), PROMPT.rstrip()), ("39", "49"))
 
-    def test_stop_and_fg(self) -> None:
-        pane = self.open_pane()
-        before = self.record(pane, "stty -g", "before")
+    def start_and_stop(self, pane: Pane, signal_number: signal.Signals) -> None:
+        """The program at the bits-per-word entry with 12 typed, then stopped by the signal."""
         self.run_line(pane, '"$copyspeed"')
         pane.send(*TYPED)
         self.assert_screen(pane, WAITING, WAITING_CURSOR)
-
-        # Stopped: the shell has the terminal back as it was, its prompt below the stop notice.
-        pane.signal_program(signal.SIGTSTP)
+        pane.signal_program(signal_number)
         rows = wait_until(pane.rows, stopped_with_prompt)
         self.assertTrue(stopped_with_prompt(rows), rows)
-        self.assert_terminal_as_the_shell_had_it(pane, before, self.record(pane, "stty -g", "stopped"))
 
-        # Continued: raw again, the whole screen drawn as the stream mode shows the same keys,
-        # the entry where it was, and a typed key taken at once.
+    def continue_with_fg(self, pane: Pane) -> None:
+        """Raw again, the whole screen drawn as the stream mode shows the same keys, the entry
+        where it was, and a typed key taken at once."""
         self.run_line(pane, "fg")
         self.assert_screen(pane, stream_dump(TYPED), WAITING_CURSOR)
         pane.send("3")
         self.assert_screen(pane, with_lines(BITS_PER_WORD, {15: " 123"}), (15, 5))
+
+    def test_stop_and_fg(self) -> None:
+        pane = self.open_pane()
+        before = self.record(pane, "stty -g", "before")
+        # Stopped: the shell has the terminal back as it was, its prompt below the stop notice.
+        self.start_and_stop(pane, signal.SIGTSTP)
+        self.assert_terminal_as_the_shell_had_it(pane, before, self.record(pane, "stty -g", "stopped"))
+        self.continue_with_fg(pane)
         pane.send(ENTER, "EXIT", ENTER)
         rows = wait_until(pane.rows, lambda seen: seen[13] == " EXIT")
         self.assertEqual(rows[:14], with_lines(MENU, {14: " EXIT"})[:14])
@@ -99,16 +104,8 @@ class JobControlTest(PaneTest):
 
     def test_a_stop_that_cannot_be_caught(self) -> None:
         pane = self.open_pane()
-        self.run_line(pane, '"$copyspeed"')
-        pane.send(*TYPED)
-        self.assert_screen(pane, WAITING, WAITING_CURSOR)
-        pane.signal_program(signal.SIGSTOP)
-        rows = wait_until(pane.rows, stopped_with_prompt)
-        self.assertTrue(stopped_with_prompt(rows), rows)
-        self.run_line(pane, "fg")
-        self.assert_screen(pane, stream_dump(TYPED), WAITING_CURSOR)
-        pane.send("3")
-        self.assert_screen(pane, with_lines(BITS_PER_WORD, {15: " 123"}), (15, 5))
+        self.start_and_stop(pane, signal.SIGSTOP)
+        self.continue_with_fg(pane)
 
     def test_quit_under_a_shell_that_restores_nothing(self) -> None:
         pane = self.open_pane()
