@@ -31,8 +31,9 @@ class Terminal {
     // terminal that must hand itself back for a while (a stop) shows it first.
     virtual Input pollInput(const Screen& screen) = 0;
     // The program ends: show `screen` as it is and hand the terminal back. A terminal asked to
-    // end by a signal then ends the process by that signal.
-    virtual void finish(const Screen& screen) = 0;
+    // end by a signal then ends the process by that signal. Returns the process's exit status:
+    // 0, unless the terminal lost what it had to show or read (then it has said why).
+    virtual int finish(const Screen& screen) = 0;
 };
 
 }  // namespace copyspeed

@@ -55,12 +55,12 @@ MeasurementEnd measureFromMenu(TextConsole& console, RunState& state) {
 
 }  // namespace
 
-void runProgram(Terminal& terminal) {
+int runProgram(Terminal& terminal) {
     TextConsole console(terminal);
     try {
         run(console);
     } catch (const ProgramEnd&) {
-        terminal.finish(console.screen());
+        return terminal.finish(console.screen());
     }
 }
 

@@ -4,6 +4,5 @@
 // The program takes no command line: every setting is typed on its screens.
 int main() {
     const auto terminal = copyspeed::openStandardTerminal();
-    copyspeed::runProgram(*terminal);
-    return 0;
+    return copyspeed::runProgram(*terminal);
 }

@@ -90,7 +90,7 @@ class EditorTerminal final : public Terminal {
         return input;
     }
     Input pollInput(const Screen& /*screen*/) override { return {}; }
-    void finish(const Screen& /*screen*/) override {}
+    int finish(const Screen& /*screen*/) override { return 0; }
 
   private:
     void backMove() {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "copy/copy_text.hpp"
-#include "numbers/utf8_decoder.hpp"
+#include "encoding/utf8_decoder.hpp"
 
 namespace copyspeed {
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "numbers/entry_items.hpp"
-#include "numbers/utf8_decoder.hpp"
+#include "encoding/utf8_decoder.hpp"
 #include "score/version.hpp"
 
 namespace copyspeed {

@@ -11,7 +11,7 @@
 #include "numbers/fatal_error.hpp"
 #include "numbers/number_format.hpp"
 #include "numbers/print_item.hpp"
-#include "numbers/utf8_decoder.hpp"
+#include "encoding/utf8_decoder.hpp"
 #include "speed/results.hpp"
 
 namespace copyspeed {

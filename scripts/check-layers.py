@@ -15,21 +15,39 @@ ROOT = Path(__file__).resolve().parent.parent
 # Each folder and the folders it may include, itself among them.
 ALLOWED = {
     "numbers": {"numbers"},
+    "encoding": {"encoding"},
     "console": {"console", "numbers"},
-    "terminal": {"terminal", "console", "numbers"},
+    "terminal": {"terminal", "console", "encoding", "numbers"},
+    "posix": {"posix", "terminal", "console", "encoding", "numbers"},
     "copy": {"copy", "numbers"},
     "speed": {"speed", "copy", "numbers"},
     "flow": {"flow", "console", "copy", "speed", "numbers"},
-    "score": {"score", "copy", "speed", "numbers"},
+    "score": {"score", "copy", "speed", "encoding", "numbers"},
 }
+# Folders that hold code but are no layer of the program: its tests, fuzz targets and tools.
+NOT_LAYERS = {"tests", "fuzz", "bench", "scripts", "process_tests", "e2e_tests", "cmake",
+              "packaging", "docs", "build"}
 # The program's entry alone chooses the real terminal.
 EXCEPTIONS = {("flow/main.cpp", "terminal")}
 
 INCLUDE = re.compile(r'\s*#\s*include\s+"([^"/]+)/')
 
 
-def crossings() -> list[str]:
+def unknown_folders() -> list[str]:
     found = []
+    for path in sorted(ROOT.iterdir()):
+        name = path.name
+        if not path.is_dir() or name.startswith(".") or name.startswith("build"):
+            continue
+        if name in ALLOWED or name in NOT_LAYERS:
+            continue
+        if any(path.rglob("*.[ch]pp")):
+            found.append(f"{name}/: a folder of code that is no known layer; add it to ALLOWED")
+    return found
+
+
+def crossings() -> list[str]:
+    found = unknown_folders()
     for folder, allowed in ALLOWED.items():
         for path in sorted((ROOT / folder).rglob("*.[ch]pp")):
             name = path.relative_to(ROOT).as_posix()

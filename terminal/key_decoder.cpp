@@ -4,8 +4,8 @@
 #include <array>
 #include <utility>
 
-#include "numbers/code_page.hpp"
-#include "numbers/utf8_decoder.hpp"
+#include "encoding/code_page.hpp"
+#include "encoding/utf8_decoder.hpp"
 
 namespace copyspeed {
 

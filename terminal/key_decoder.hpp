@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console/key.hpp"
-#include "numbers/utf8_decoder.hpp"
+#include "encoding/utf8_decoder.hpp"
 
 namespace copyspeed {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "numbers/code_page.hpp"
+#include "encoding/code_page.hpp"
 #include "terminal/escape_sequences.hpp"
 
 namespace copyspeed {

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <vector>
 
-#include "numbers/code_page.hpp"
+#include "encoding/code_page.hpp"
 #include "tests/support/utf8.hpp"
 
 namespace copyspeed::testing {

@@ -63,9 +63,10 @@ Terminal::Input ScriptedTerminal::pollInput(const Screen& /*screen*/) {
     return input;
 }
 
-void ScriptedTerminal::finish(const Screen& screen) {
+int ScriptedTerminal::finish(const Screen& screen) {
     final_screen_ = screen;
     finished_ = true;
+    return 0;
 }
 
 }  // namespace copyspeed::testing

@@ -33,7 +33,7 @@ class ScriptedTerminal final : public Terminal {
 
     Input waitForInput(const Screen& screen) override;
     Input pollInput(const Screen& screen) override;
-    void finish(const Screen& screen) override;
+    int finish(const Screen& screen) override;
 
   private:
     KeyDecoder decoder_;

@@ -1,6 +1,6 @@
-#include "numbers/utf8_decoder.hpp"
+#include "encoding/utf8_decoder.hpp"
 
-#include "numbers/code_page.hpp"
+#include "encoding/code_page.hpp"
 
 namespace copyspeed {
 namespace {

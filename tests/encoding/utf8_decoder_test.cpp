@@ -1,4 +1,4 @@
-#include "numbers/utf8_decoder.hpp"
+#include "encoding/utf8_decoder.hpp"
 
 #include <gtest/gtest.h>
 

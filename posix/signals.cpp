@@ -1,4 +1,4 @@
-#include "terminal/signals.hpp"
+#include "posix/signals.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>

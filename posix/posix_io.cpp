@@ -1,4 +1,4 @@
-#include "terminal/posix_io.hpp"
+#include "posix/posix_io.hpp"
 
 #include <poll.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <chrono>
 #include <utility>
 
-#include "terminal/signals.hpp"
+#include "posix/signals.hpp"
 
 namespace copyspeed {
 

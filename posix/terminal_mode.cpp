@@ -1,4 +1,4 @@
-#include "terminal/terminal_mode.hpp"
+#include "posix/terminal_mode.hpp"
 
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -15,11 +15,11 @@
 #include <utility>
 #include <vector>
 
-#include "numbers/code_page.hpp"
+#include "encoding/code_page.hpp"
 #include "terminal/escape_sequences.hpp"
-#include "terminal/posix_io.hpp"
+#include "posix/posix_io.hpp"
 #include "terminal/renderer.hpp"
-#include "terminal/signals.hpp"
+#include "posix/signals.hpp"
 
 namespace copyspeed {
 namespace {
@@ -240,9 +240,9 @@ class TerminalMode final : public Terminal {
         return input;
     }
 
-    void finish(const Screen& screen) override {
+    int finish(const Screen& screen) override {
         if (finished_) {
-            return;
+            return 0;
         }
         // The cursor is left visible where the console's cursor stands.
         Screen last = screen;
@@ -257,6 +257,7 @@ class TerminalMode final : public Terminal {
         if (const int signal_number = signal_flags.fatal; signal_number != 0) {
             SignalHandlers::endBy(signal_number);
         }
+        return 0;
     }
 
   private:

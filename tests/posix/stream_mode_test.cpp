@@ -1,4 +1,4 @@
-#include "terminal/stream_mode.hpp"
+#include "posix/stream_mode.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "numbers/code_page.hpp"
+#include "encoding/code_page.hpp"
 
 #include <gtest/gtest.h>
 

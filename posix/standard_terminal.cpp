@@ -3,8 +3,8 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "terminal/stream_mode.hpp"
-#include "terminal/terminal_mode.hpp"
+#include "posix/stream_mode.hpp"
+#include "posix/terminal_mode.hpp"
 
 namespace copyspeed {
 

@@ -1,4 +1,4 @@
-#include "terminal/stream_mode.hpp"
+#include "posix/stream_mode.hpp"
 
 #include <poll.h>
 
@@ -7,9 +7,9 @@
 #include <deque>
 #include <optional>
 
-#include "terminal/posix_io.hpp"
+#include "posix/posix_io.hpp"
 #include "terminal/renderer.hpp"
-#include "terminal/signals.hpp"
+#include "posix/signals.hpp"
 
 namespace copyspeed {
 namespace {
@@ -50,13 +50,14 @@ class StreamMode final : public Terminal {
         return input;
     }
 
-    void finish(const Screen& screen) override {
+    int finish(const Screen& screen) override {
         if (!finished_) {
             finished_ = true;
             // A reader that has gone away loses the text; the program ends all the same.
             writeAll(output_fd_, screenAsText(screen));
             signals_.reset();
         }
+        return 0;
     }
 
   private:
