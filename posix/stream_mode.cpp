@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "posix/posix_io.hpp"
-#include "terminal/renderer.hpp"
 #include "posix/signals.hpp"
+#include "terminal/renderer.hpp"
 
 namespace copyspeed {
 namespace {

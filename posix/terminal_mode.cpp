@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "encoding/code_page.hpp"
-#include "terminal/escape_sequences.hpp"
 #include "posix/posix_io.hpp"
-#include "terminal/renderer.hpp"
 #include "posix/signals.hpp"
+#include "terminal/escape_sequences.hpp"
+#include "terminal/renderer.hpp"
 
 namespace copyspeed {
 namespace {

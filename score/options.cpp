@@ -5,8 +5,8 @@
 #include <optional>
 #include <utility>
 
-#include "numbers/entry_items.hpp"
 #include "encoding/utf8_decoder.hpp"
+#include "numbers/entry_items.hpp"
 #include "score/version.hpp"
 
 namespace copyspeed {

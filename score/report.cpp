@@ -8,10 +8,10 @@
 
 #include "copy/copy_check.hpp"
 #include "copy/copy_text.hpp"
+#include "encoding/utf8_decoder.hpp"
 #include "numbers/fatal_error.hpp"
 #include "numbers/number_format.hpp"
 #include "numbers/print_item.hpp"
-#include "encoding/utf8_decoder.hpp"
 #include "speed/results.hpp"
 
 namespace copyspeed {
