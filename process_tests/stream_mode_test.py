@@ -11,14 +11,19 @@ from pathlib import Path
 # The screens are shared with the end-to-end tests; nothing is compiled into the source tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "support"))
+from programs import command, is_windows_build  # noqa: E402
 from screens import (BITS_PER_WORD, MENU, PARIS_PARIS_RESULTS, TALLY_PAST_ITS_LIMIT,  # noqa: E402
                      TITLE, Rows, illegal_character, with_lines)
 
-PROGRAM = os.environ.get("COPYSPEED", "build/copyspeed")
+PROGRAM_PATH = os.environ.get("COPYSPEED", "build/copyspeed")
+PROGRAM = command(PROGRAM_PATH)
+# A Windows program knows no SIGTERM or SIGHUP; wine hands it SIGINT as the Ctrl+C event.
+TERMINATE_SIGNALS = ((signal.SIGINT,) if is_windows_build(PROGRAM_PATH) else
+                     (signal.SIGTERM, signal.SIGHUP, signal.SIGINT))
 
 
 def run(keys: bytes, timeout: float = 10.0) -> tuple[int, list[str]]:
-    done = subprocess.run([PROGRAM], input=keys, capture_output=True, timeout=timeout)
+    done = subprocess.run(PROGRAM, input=keys, capture_output=True, timeout=timeout)
     return done.returncode, done.stdout.decode("utf-8").split("\n")
 
 
@@ -84,6 +89,11 @@ class StreamModeTest(unittest.TestCase):
         self.assertEqual(status, 0)
         self.assertEqual(lines, dumped(illegal_character(4, "caf\u00e9")))
 
+    def test_a_ctrl_z_byte_is_a_key_not_the_end(self) -> None:
+        status, lines = run(b"x\r\r20\r1\rPA\x1aS\r*\rYES\r")
+        self.assertEqual(status, 0)
+        self.assertEqual(lines, dumped(illegal_character(3, "PA\u2192S")))
+
     def test_the_fatal_error_of_a_tally_past_its_limit(self) -> None:
         copy = b"".join(b"0" * 80 + b"\r" for _ in range(18)) + b"0" * 50 + b"\r"
         status, lines = run(b"x\r\r20\r1\r" + copy + b"*\rYES\r")
@@ -91,17 +101,18 @@ class StreamModeTest(unittest.TestCase):
         self.assertEqual(lines, dumped(TALLY_PAST_ITS_LIMIT))
 
     def test_terminate_signals_end_with_the_screen(self) -> None:
-        for signal_number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+        for signal_number in TERMINATE_SIGNALS:
             with self.subTest(signal=signal_number):
-                process = subprocess.Popen([PROGRAM], stdin=subprocess.PIPE,
+                process = subprocess.Popen(PROGRAM, stdin=subprocess.PIPE,
                                            stdout=subprocess.PIPE)
                 assert process.stdin is not None
                 process.stdin.write(b"x")
                 process.stdin.flush()
                 time.sleep(0.3)
                 process.send_signal(signal_number)
+                # The input stays open and silent: the signal alone ends the program.
+                self.assertEqual(process.wait(timeout=10), 0)
                 out, _ = process.communicate(timeout=10)
-                self.assertEqual(process.returncode, 0)
                 lines = out.decode("utf-8").split("\n")
                 self.assertEqual(lines, dumped(BITS_PER_WORD))
 

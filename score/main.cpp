@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "score/copy_score.hpp"
+#include "score/file_access.hpp"
 #include "score/file_input.hpp"
 #include "score/options.hpp"
 #include "score/report.hpp"
@@ -34,7 +33,7 @@ void complain(std::string_view message) {
 }
 
 int scoreFiles(const copyspeed::ScoreOptions& options) {
-    copyspeed::CopyFiles files(STDIN_FILENO);
+    copyspeed::CopyFiles files(copyspeed::STANDARD_INPUT);
     copyspeed::Report report(options.format, options.settings, options.files.size() > 1);
     int status = copyspeed::EXIT_ALL_LEGAL;
     writeOut(report.opening());
@@ -56,6 +55,7 @@ int scoreFiles(const copyspeed::ScoreOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    copyspeed::useBinaryStandardStreams();
     using copyspeed::CommandLine;
     const CommandLine command =
         copyspeed::parseCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
