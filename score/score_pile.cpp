@@ -8,13 +8,12 @@
 
 namespace copyspeed {
 
-std::variant<Grading, std::string> gradingFrom(const ScoreOptions& options,
-                                               const CopyRead& sent) {
+std::variant<Grading, std::string> gradingFrom(const ScoreOptions& options, const CopyRead& sent) {
     std::string error = "--sent: " + options.sent_file.value_or("") + ": ";
     if (const auto* failure = std::get_if<std::error_code>(&sent)) {
         return error + failure->message();
     }
-    const CopyFile& text = std::get<CopyFile>(sent);
+    const auto& text = std::get<CopyFile>(sent);
     if (text.too_long) {
         return error + "longer than " + std::to_string(SENT_TEXT_LIMIT) + " characters";
     }

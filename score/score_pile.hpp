@@ -20,8 +20,7 @@ using CopyRead = std::variant<CopyFile, std::error_code>;
 
 // The grading of a run with --sent, from the sent file as read (with SENT_TEXT_LIMIT); the usage
 // error, "--sent: NAME: reason", for a file that could not be read or is too long.
-std::variant<Grading, std::string> gradingFrom(const ScoreOptions& options,
-                                               const CopyRead& sent);
+std::variant<Grading, std::string> gradingFrom(const ScoreOptions& options, const CopyRead& sent);
 
 // The run of copyspeed-score on the files of `options`, in order: `read` is asked for the copy of
 // file N when its turn comes, and `write` is given the standard output piece by piece, each
@@ -29,8 +28,7 @@ std::variant<Grading, std::string> gradingFrom(const ScoreOptions& options,
 // exit status. Both the command line and the browser's page score through this, so that their
 // outputs cannot drift apart.
 int scorePile(const ScoreOptions& options, const std::function<CopyRead(std::size_t)>& read,
-              const std::function<void(std::string_view)>& write,
-              const Grading* grading = nullptr);
+              const std::function<void(std::string_view)>& write, const Grading* grading = nullptr);
 
 struct PileOutput {
     std::string output;  // what copyspeed-score writes to standard output
