@@ -12,6 +12,7 @@
 #include "score/copy_score.hpp"
 #include "score/file_input.hpp"
 #include "score/options.hpp"
+#include "score/quoting.hpp"
 #include "score/report.hpp"
 
 namespace {
@@ -42,7 +43,7 @@ int scoreFiles(const copyspeed::ScoreOptions& options) {
         copyspeed::CopyScore score;
         const auto copy = files.read(name);
         if (const auto* error = std::get_if<std::error_code>(&copy)) {
-            complain(name + ": " + error->message());
+            complain(copyspeed::quotedName(name) + ": " + error->message());
             score.status = copyspeed::CopyStatus::unreadable;
         } else {
             score = copyspeed::scoreCopy(std::get<copyspeed::CopyFile>(copy), options.settings);
