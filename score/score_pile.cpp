@@ -4,12 +4,13 @@
 #include <utility>
 
 #include "score/copy_score.hpp"
+#include "score/quoting.hpp"
 #include "score/report.hpp"
 
 namespace copyspeed {
 
 std::variant<Grading, std::string> gradingFrom(const ScoreOptions& options, const CopyRead& sent) {
-    std::string error = "--sent: " + options.sent_file.value_or("") + ": ";
+    std::string error = "--sent: " + quotedName(options.sent_file.value_or("")) + ": ";
     if (const auto* failure = std::get_if<std::error_code>(&sent)) {
         return error + failure->message();
     }

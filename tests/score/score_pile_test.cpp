@@ -62,7 +62,7 @@ TEST(ScorePileTest, OutputAndExitStatusOfAPile) {
          {unreadable},
          "{\"file\":\"x\",\"status\":\"unreadable\",\"bits\":null,\"words\":null,"
          "\"characters\":null,\"minutes\":null,\"apparent_wpm\":null,\"actual_wpm\":null,"
-         "\"keyboard_wpm\":null,\"illegal_positions\":null}\n",
+         "\"keyboard_wpm\":null,\"illegal_positions\":[]}\n",
          2},
         // Fewer contents than names: the files without are not read.
         {"missing_contents",
@@ -130,8 +130,8 @@ TEST(ScorePileTest, ASentTextThatCannotBeUsedStopsTheRun) {
         std::optional<std::string> sent;
         std::string error;
     } cases[] = {
-        {"unreadable", std::nullopt, "--sent: s t: Input/output error"},
-        {"too_long", line + "\n" + line + "\nE\n", "--sent: s t: longer than 100000 characters"},
+        {"unreadable", std::nullopt, "--sent: 's t': Input/output error"},
+        {"too_long", line + "\n" + line + "\nE\n", "--sent: 's t': longer than 100000 characters"},
     };
     for (const auto& c : cases) {
         const PileOutput pile = scoreInMemory(options, {"PARIS"}, c.sent);
