@@ -27,7 +27,9 @@ TEST(ScorePileTest, OutputAndExitStatusOfAPile) {
         std::string output;
         int exit_status;
     } cases[] = {
-        {"one_legal_text", {"--speed", "20", "a"}, {legal},
+        {"one_legal_text",
+         {"--speed", "20", "a"},
+         {legal},
          "All input is legal.\n"
          "Total bit count= 100  Total Word count= 2  Total character count= 10\n"
          "Time required to copy stated text = 9.999999E-2   minutes.\n"
@@ -36,7 +38,9 @@ TEST(ScorePileTest, OutputAndExitStatusOfAPile) {
          "Alt W Speed of Keyboard progam                    WPM =  20\n",
          0},
         // The unreadable file has no block, and the blocks around it are separated once.
-        {"named_blocks", {"--speed", "20", "a", "b", "c"}, {illegal, unreadable, illegal},
+        {"named_blocks",
+         {"--speed", "20", "a", "b", "c"},
+         {illegal, unreadable, illegal},
          "==> a <==\n"
          "The  3 th character is illegal.\n"
          "The  5 th character is illegal.\n"
@@ -45,19 +49,25 @@ TEST(ScorePileTest, OutputAndExitStatusOfAPile) {
          "The  3 th character is illegal.\n"
          "The  5 th character is illegal.\n",
          2},
-        {"csv_rows_in_order", {"--format", "csv", "--speed", "20", "b,1", "a"}, {illegal, legal},
+        {"csv_rows_in_order",
+         {"--format", "csv", "--speed", "20", "b,1", "a"},
+         {illegal, legal},
          "file,status,bits,words,characters,minutes,apparent_wpm,actual_wpm,keyboard_wpm,"
          "illegal_positions\n"
          "\"b,1\",illegal,,,,,,,,3 5\n"
          "a,legal,100,2,10,0.099999994,20.000,20.000,20,\n",
          1},
-        {"json_unreadable", {"--format=json", "--speed", "20", "x"}, {unreadable},
+        {"json_unreadable",
+         {"--format=json", "--speed", "20", "x"},
+         {unreadable},
          "{\"file\":\"x\",\"status\":\"unreadable\",\"bits\":null,\"words\":null,"
          "\"characters\":null,\"minutes\":null,\"apparent_wpm\":null,\"actual_wpm\":null,"
          "\"keyboard_wpm\":null,\"illegal_positions\":null}\n",
          2},
         // Fewer contents than names: the files without are not read.
-        {"missing_contents", {"--format", "csv", "--speed", "20", "a", "b"}, {legal},
+        {"missing_contents",
+         {"--format", "csv", "--speed", "20", "a", "b"},
+         {legal},
          "file,status,bits,words,characters,minutes,apparent_wpm,actual_wpm,keyboard_wpm,"
          "illegal_positions\n"
          "a,legal,100,2,10,0.099999994,20.000,20.000,20,\n"
