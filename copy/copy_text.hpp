@@ -13,16 +13,13 @@ inline constexpr std::size_t COPY_LIMIT = 2000;
 // The line that ends a copy; it is no part of it.
 inline constexpr std::string_view END_MARKER = "*";
 
-// What the copy entry shows of a copy that would pass COPY_LIMIT.
-inline constexpr std::string_view COPY_TOO_LONG = "Copy has exceeded 2000 chars. Abend.";
-
 // The copy as typed: its lines joined with nothing between them, at most COPY_LIMIT codes.
 using CopyText = std::string;
 
 enum class CopyLine : std::uint8_t { appended, end_marker, over_limit };
 
 // One more line of copy: the end marker ends the copy (tested before the limit); a line that
-// would take the copy past COPY_LIMIT is not appended.
-CopyLine addCopyLine(CopyText& copy, std::string_view line);
+// would take the copy past `limit` characters is not appended.
+CopyLine addCopyLine(CopyText& copy, std::string_view line, std::size_t limit = COPY_LIMIT);
 
 }  // namespace copyspeed

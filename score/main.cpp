@@ -1,9 +1,10 @@
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -11,7 +12,8 @@
 #include "score/file_access.hpp"
 #include "score/file_input.hpp"
 #include "score/options.hpp"
-#include "score/report.hpp"
+#include "score/quoting.hpp"
+#include "score/score_pile.hpp"
 
 namespace {
 
@@ -32,24 +34,36 @@ void complain(std::string_view message) {
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
+void tryHelp() {
+    std::fputs(("Try '" + std::string(PROGRAM) + " --help' for more information.\n").c_str(),
+               stderr);
+}
+
 int scoreFiles(const copyspeed::ScoreOptions& options) {
     copyspeed::CopyFiles files(copyspeed::STANDARD_INPUT);
-    copyspeed::Report report(options.format, options.settings, options.files.size() > 1);
-    int status = copyspeed::EXIT_ALL_LEGAL;
-    writeOut(report.opening());
-    for (const std::string& name : options.files) {
-        copyspeed::CopyScore score;
-        const auto copy = files.read(name);
-        if (const auto* error = std::get_if<std::error_code>(&copy)) {
-            complain(name + ": " + error->message());
-            score.status = copyspeed::CopyStatus::unreadable;
-        } else {
-            score = copyspeed::scoreCopy(std::get<copyspeed::CopyFile>(copy), options.settings);
+    // The sent text first, so that "--sent -" takes standard input before any copy does.
+    std::optional<copyspeed::Grading> grading;
+    if (options.sent_file) {
+        auto prepared = copyspeed::gradingFrom(
+            options, files.read(*options.sent_file, copyspeed::SENT_TEXT_LIMIT));
+        if (const auto* error = std::get_if<std::string>(&prepared)) {
+            complain(*error);
+            tryHelp();
+            return copyspeed::EXIT_TROUBLE;
         }
-        writeOut(report.entry(name, score));
-        status = std::max(status, copyspeed::exitStatusFor(score.status));
+        grading.emplace(std::move(std::get<copyspeed::Grading>(prepared)));
     }
-    return status;
+    return copyspeed::scorePile(
+        options,
+        [&](std::size_t index) {
+            const std::string& name = options.files[index];
+            copyspeed::CopyRead copy = files.read(name);
+            if (const auto* error = std::get_if<std::error_code>(&copy)) {
+                complain(copyspeed::quotedName(name) + ": " + error->message());
+            }
+            return copy;
+        },
+        writeOut, grading ? &*grading : nullptr);
 }
 
 }  // namespace
@@ -69,9 +83,7 @@ int main(int argc, char** argv) {
             break;
         case CommandLine::Action::usage_error:
             complain(command.error);
-            std::fputs(
-                ("Try '" + std::string(PROGRAM) + " --help' for more information.\n").c_str(),
-                stderr);
+            tryHelp();
             return copyspeed::EXIT_TROUBLE;
         case CommandLine::Action::score:
             status = scoreFiles(command.options);

@@ -4,9 +4,11 @@
 #include <cstddef>
 #include <optional>
 #include <utility>
+#include <variant>
 
 #include "encoding/utf8_decoder.hpp"
 #include "numbers/entry_items.hpp"
+#include "score/quoting.hpp"
 #include "score/version.hpp"
 
 namespace copyspeed {
@@ -25,8 +27,10 @@ const OptionSpec& optionFor(OptionId id) {
                          [id](const OptionSpec& option) { return option.id == id; });
 }
 
-// The value as the line editor would hold it, typed key by key.
-std::string typedEntry(std::string_view value) {
+// The value as a number entry: the codes the line editor would hold, typed key by key, read as
+// one number and nothing else. None when it is no number, holds anything after the number, or
+// is longer than the line editor takes, so that no value is silently read shorter.
+std::optional<Extended> numberValue(std::string_view value) {
     Utf8Decoder decoder;
     std::string codes;
     for (const char byte : value) {
@@ -35,17 +39,79 @@ std::string typedEntry(std::string_view value) {
         }
     }
     decoder.finish(codes);
-    codes.resize(std::min(codes.size(), LINE_LIMIT));
-    return codes;
+    if (codes.size() > LINE_LIMIT) {
+        return std::nullopt;
+    }
+    return parseWholeNumber(codes);
+}
+
+// A whole number from 0 to `largest` in decimal digits, blanks around it allowed; none for
+// anything else.
+std::optional<std::int32_t> wholeNumber(std::string_view value, std::int32_t largest) {
+    const std::size_t first = value.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return std::nullopt;
+    }
+    value.remove_prefix(first);
+    value.remove_suffix(value.size() - (value.find_last_not_of(' ') + 1));
+    std::int32_t number = 0;
+    for (const char digit : value) {
+        if (digit < '0' || digit > '9') {
+            return std::nullopt;
+        }
+        number = (number * 10) + (digit - '0');
+        if (number > largest) {
+            return std::nullopt;
+        }
+    }
+    return number;
+}
+
+// The options that only a grading against the sent text has a use for.
+bool needsSent(OptionId id) {
+    return id == OptionId::solid_minutes || id == OptionId::max_errors;
 }
 
 std::string refusal(const OptionSpec& option, std::string_view value) {
     std::string error(option.name);
-    error += ": '";
-    error += value;
-    error += "' is not ";
+    error += ": ";
+    error += quotedValue(value);
+    error += " is not ";
     error += option.accepts;
     return error;
+}
+
+// The option that `name` (with its dashes) names: its whole name, a unique prefix of one, or -h.
+// The refusal when it names none, or more than one.
+std::variant<const OptionSpec*, std::string> findOption(std::string_view name) {
+    if (name == "-h") {
+        return &optionFor(OptionId::help);
+    }
+    const std::string unknown = quotedName(name) + ": unknown option";
+    if (!name.starts_with("--")) {
+        return unknown;
+    }
+    std::vector<const OptionSpec*> candidates;
+    for (const OptionSpec& option : OPTIONS) {
+        if (option.name == name) {
+            return &option;
+        }
+        if (option.name.starts_with(name)) {
+            candidates.push_back(&option);
+        }
+    }
+    if (candidates.empty()) {
+        return unknown;
+    }
+    if (candidates.size() > 1) {
+        std::string error = quotedName(name) + ": ambiguous option, could be";
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            error += i == 0 ? " " : i + 1 == candidates.size() ? " or " : ", ";
+            error += candidates[i]->name;
+        }
+        return error;
+    }
+    return candidates.front();
 }
 
 // Stores the option's value; the refusal when there is one.
@@ -55,26 +121,27 @@ std::optional<std::string> takeValue(const OptionSpec& option, std::string_view 
     const auto accepted = [](EntryVerdict verdict) { return verdict == EntryVerdict::accepted; };
     switch (option.id) {
         case OptionId::bits_per_word: {
-            const SettingEntry<std::int16_t> entry =
-                readBitsPerWord(parseNumberItem(typedEntry(value)));
-            if (!accepted(entry.verdict)) {
+            const std::optional<Extended> number = numberValue(value);
+            const SettingEntry<std::int16_t> entry = readBitsPerWord(number.value_or(Extended{}));
+            if (!number || !accepted(entry.verdict)) {
                 return refusal(option, value);
             }
             settings.bits_per_word = entry.value;
             return std::nullopt;
         }
         case OptionId::speed: {
-            const SettingEntry<std::int16_t> entry =
-                readKeyerSpeed(parseNumberItem(typedEntry(value)));
-            if (!accepted(entry.verdict)) {
+            const std::optional<Extended> number = numberValue(value);
+            const SettingEntry<std::int16_t> entry = readKeyerSpeed(number.value_or(Extended{}));
+            if (!number || !accepted(entry.verdict)) {
                 return refusal(option, value);
             }
             settings.keyer_speed = entry.value;
             return std::nullopt;
         }
         case OptionId::ratio: {
-            const SettingEntry<float> entry = readSpeedRatio(parseNumberItem(typedEntry(value)));
-            if (!accepted(entry.verdict)) {
+            const std::optional<Extended> number = numberValue(value);
+            const SettingEntry<float> entry = readSpeedRatio(number.value_or(Extended{}));
+            if (!number || !accepted(entry.verdict)) {
                 return refusal(option, value);
             }
             settings.speed_ratio = entry.value;
@@ -88,6 +155,25 @@ std::optional<std::string> takeValue(const OptionSpec& option, std::string_view 
                 return refusal(option, value);
             }
             options.format = found->second;
+            return std::nullopt;
+        }
+        case OptionId::sent:
+            options.sent_file = std::string(value);
+            return std::nullopt;
+        case OptionId::solid_minutes: {
+            const std::optional<std::int32_t> minutes = wholeNumber(value, SOLID_MINUTES_MAX);
+            if (!minutes) {
+                return refusal(option, value);
+            }
+            options.solid_minutes = *minutes;
+            return std::nullopt;
+        }
+        case OptionId::max_errors: {
+            const std::optional<std::int32_t> errors = wholeNumber(value, MAX_ERRORS_MAX);
+            if (!errors) {
+                return refusal(option, value);
+            }
+            options.max_errors = *errors;
             return std::nullopt;
         }
         case OptionId::help:
@@ -112,6 +198,7 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
     options.settings.bits_per_word = DEFAULT_BITS_PER_WORD;
     options.settings.speed_ratio = 1.0F;
     bool speed_given = false;
+    std::optional<OptionId> needing_sent;  // the first option given that needs --sent
     bool options_ended = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
@@ -126,15 +213,14 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
         }
         const std::size_t equals = argument.find('=');
         const std::string_view name = argument.substr(0, equals);
-        const auto* option =
-            std::find_if(OPTIONS.begin(), OPTIONS.end(),
-                         [name](const OptionSpec& candidate) { return candidate.name == name; });
-        if (!argument.starts_with("--") || option == OPTIONS.end()) {
-            return usageError(std::string(name) + ": unknown option");
+        const auto found = findOption(name);
+        if (const auto* refused = std::get_if<std::string>(&found)) {
+            return usageError(*refused);
         }
+        const OptionSpec* const option = std::get<const OptionSpec*>(found);
         if (option->value_name.empty()) {
             if (equals != std::string_view::npos) {
-                return usageError(std::string(name) + ": takes no value");
+                return usageError(std::string(option->name) + ": takes no value");
             }
             command.action = option->id == OptionId::help ? CommandLine::Action::help
                                                           : CommandLine::Action::version;
@@ -146,17 +232,24 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
         } else if (i + 1 < arguments.size()) {
             value = arguments[++i];
         } else {
-            return usageError(std::string(name) + ": needs a value, " +
+            return usageError(std::string(option->name) + ": needs a value, " +
                               std::string(option->accepts));
         }
         if (std::optional<std::string> refused = takeValue(*option, value, options)) {
             return usageError(std::move(*refused));
         }
         speed_given = speed_given || option->id == OptionId::speed;
+        if (needsSent(option->id) && !needing_sent) {
+            needing_sent = option->id;
+        }
     }
     if (!speed_given) {
         const OptionSpec& speed = optionFor(OptionId::speed);
         return usageError(std::string(speed.name) + ": required, " + std::string(speed.accepts));
+    }
+    if (needing_sent && !options.sent_file) {
+        return usageError(std::string(optionFor(*needing_sent).name) + ": only with " +
+                          std::string(optionFor(OptionId::sent).name));
     }
     if (options.files.empty()) {
         return usageError("FILE: none given ('-' is standard input)");
@@ -164,6 +257,11 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
     options.settings.effective_speed =
         effectiveSpeed(options.settings.keyer_speed, *options.settings.speed_ratio);
     return command;
+}
+
+GradingRules gradingRules(const ScoreOptions& options) {
+    return {neededCharacters(options.settings.effective_speed, options.solid_minutes),
+            options.max_errors};
 }
 
 std::string helpText() {
@@ -181,12 +279,26 @@ std::string helpText() {
         text += ' ';
         text += piece;
     };
+    const auto synopsis = [](const OptionSpec& option) {
+        const std::string piece = std::string(option.name) + " " + std::string(option.value_name);
+        return option.required ? piece : "[" + piece + "]";
+    };
     for (const OptionSpec& option : OPTIONS) {
-        if (option.value_name.empty()) {
+        if (option.value_name.empty() || needsSent(option.id)) {
             continue;
         }
-        const std::string piece = std::string(option.name) + " " + std::string(option.value_name);
-        add(option.required ? piece : "[" + piece + "]");
+        if (option.id != OptionId::sent) {
+            add(synopsis(option));
+            continue;
+        }
+        // The options of the grading go inside --sent's brackets.
+        std::string piece = "[" + std::string(option.name) + " " + std::string(option.value_name);
+        for (const OptionSpec& graded : OPTIONS) {
+            if (needsSent(graded.id)) {
+                piece += " " + synopsis(graded);
+            }
+        }
+        add(piece + "]");
     }
     add("FILE...");
     text += '\n';
@@ -195,7 +307,7 @@ std::string helpText() {
         "in at the same settings. FILE '-' is standard input.\n\n";
     text += "Options:\n";
     for (const OptionSpec& option : OPTIONS) {
-        text += "  ";
+        text += option.id == OptionId::help ? "  -h, " : "  ";
         text += option.name;
         if (!option.value_name.empty()) {
             text += ' ';
@@ -206,8 +318,9 @@ std::string helpText() {
         text += '\n';
     }
     text +=
-        "\nExit status: 0 if every copy is legal; 1 if a copy is illegal, too long or\n"
-        "overflows; 2 on a usage error or a file that cannot be read.\n";
+        "\nExit status: 0 if every copy is legal (and, with --sent, passes); 1 if a copy is\n"
+        "illegal, too long, overflows or does not pass; 2 on a usage error or a file that\n"
+        "cannot be read.\n";
     return text;
 }
 
@@ -215,6 +328,10 @@ std::string versionText() {
     std::string text(PROGRAM);
     text += ' ';
     text += VERSION;
+    text += '\n';
+    text += COPYRIGHT;
+    text += '\n';
+    text += LICENCE;
     text += '\n';
     return text;
 }

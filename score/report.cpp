@@ -1,18 +1,17 @@
 #include "score/report.hpp"
 
 #include <array>
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 
-#include "copy/copy_check.hpp"
-#include "copy/copy_text.hpp"
-#include "encoding/utf8_decoder.hpp"
+#include "messages/check_lines.hpp"
+#include "messages/result_lines.hpp"
 #include "numbers/fatal_error.hpp"
 #include "numbers/number_format.hpp"
 #include "numbers/print_item.hpp"
-#include "speed/results.hpp"
+#include "numbers/shortest_decimal.hpp"
+#include "score/quoting.hpp"
 
 namespace copyspeed {
 namespace {
@@ -25,11 +24,28 @@ using Figures = std::array<std::optional<std::string>, FIGURE_NAMES.size()>;
 
 constexpr std::string_view POSITIONS_NAME = "illegal_positions";
 
+// The grade's columns, after the positions.
+constexpr std::array<std::string_view, 4> GRADE_NAMES = {
+    "errors",
+    "solid_characters",
+    "needed_characters",
+    "passed",
+};
+using GradeCells = std::array<std::optional<std::string>, GRADE_NAMES.size()>;
+
+// The numbers of a graded copy's cells; `passed` in the words of the format.
+GradeCells gradeCells(const CopyScore& score, std::string_view yes, std::string_view no) {
+    if (!score.grade) {
+        return {};
+    }
+    const Grade& grade = *score.grade;
+    return {std::to_string(grade.errors), std::to_string(grade.solid_characters),
+            std::to_string(grade.needed_characters), std::string(grade.passed ? yes : no)};
+}
+
 // The screen's own field for the speeds, so that the digits are the screen's; without the blanks
 // that align it and the "%" of a value too wide for it.
 constexpr std::string_view SPEED_FIELD = "###.###";
-
-constexpr std::string_view REPLACEMENT_CHARACTER = "\xEF\xBF\xBD";
 
 std::string_view statusWord(CopyStatus status) {
     switch (status) {
@@ -59,14 +75,6 @@ std::string speedDigits(float speed) {
     return field;
 }
 
-// The shortest decimal that reads back to the same single.
-std::string shortestDecimal(float value) {
-    std::array<char, 32> buffer{};
-    const std::to_chars_result written =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return {buffer.data(), written.ptr};
-}
-
 Figures figuresOf(const CopyScore& score, const MeasurementSettings& settings) {
     if (score.status != CopyStatus::legal) {
         return {};
@@ -79,24 +87,15 @@ Figures figuresOf(const CopyScore& score, const MeasurementSettings& settings) {
     };
 }
 
-// Counted from 1; none where the copy was not checked.
-std::optional<std::vector<std::size_t>> positionsOf(const CopyScore& score) {
-    switch (score.status) {
-        case CopyStatus::legal:
-        case CopyStatus::overflow:
-            return std::vector<std::size_t>{};
-        case CopyStatus::illegal: {
-            std::vector<std::size_t> positions;
-            for (const std::size_t index : score.illegal_positions) {
-                positions.push_back(index + 1);
-            }
-            return positions;
+// Counted from 1; none where the copy is legal or was not checked.
+std::vector<std::size_t> positionsOf(const CopyScore& score) {
+    std::vector<std::size_t> positions;
+    if (score.status == CopyStatus::illegal) {
+        for (const std::size_t index : score.illegal_positions) {
+            positions.push_back(index + 1);
         }
-        case CopyStatus::too_long:
-        case CopyStatus::unreadable:
-            break;
     }
-    return std::nullopt;
+    return positions;
 }
 
 std::string csvField(std::string_view text) {
@@ -114,40 +113,11 @@ std::string csvField(std::string_view text) {
     return field;
 }
 
-// The length of the valid UTF-8 character that `text` starts with, 0 when its first byte starts
-// none. The keyboard's decoder decides: a character is valid when it yields exactly one code and
-// no byte of it is refused.
-std::size_t utf8CharacterLength(std::string_view text) {
-    Utf8Decoder decoder;
-    std::string codes;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (decoder.feed(static_cast<std::uint8_t>(text[i]), codes) == Utf8Decoder::Fed::ascii) {
-            return 0;
-        }
-        if (!codes.empty()) {
-            return codes.size() == 1 && !decoder.pending() && i > 0 ? i + 1 : 0;
-        }
-    }
-    return 0;
-}
-
 void appendJsonString(std::string& out, std::string_view text) {
     constexpr std::string_view HEX = "0123456789abcdef";
     out += '"';
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto byte = static_cast<std::uint8_t>(text[i]);
-        if (byte >= 0x80) {
-            const std::size_t length = utf8CharacterLength(text.substr(i));
-            if (length == 0) {
-                out += REPLACEMENT_CHARACTER;
-                ++i;
-            } else {
-                out += text.substr(i, length);
-                i += length;
-            }
-            continue;
-        }
+    for (const char c : validUtf8(text)) {
+        const auto byte = static_cast<std::uint8_t>(c);
         switch (byte) {
             case '"':
                 out += "\\\"";
@@ -180,7 +150,6 @@ void appendJsonString(std::string& out, std::string_view text) {
                 }
                 break;
         }
-        ++i;
     }
     out += '"';
 }
@@ -195,6 +164,14 @@ std::vector<std::string> textLines(const CopyScore& score, const MeasurementSett
             for (const PrintLine& line : resultLines(score.tally, settings, score.figures)) {
                 lines.push_back(withoutTrailingBlanks(lineText(line)));
             }
+            if (score.grade) {
+                const Grade& grade = *score.grade;
+                lines.push_back("Errors against the sent text = " + std::to_string(grade.errors));
+                lines.push_back("Solid copy = " + std::to_string(grade.solid_characters) +
+                                " characters, " + std::to_string(grade.needed_characters) +
+                                " needed");
+                lines.emplace_back(grade.passed ? "PASSED" : "NOT PASSED");
+            }
             break;
         case CopyStatus::illegal:
             for (const std::size_t index : score.illegal_positions) {
@@ -206,7 +183,7 @@ std::vector<std::string> textLines(const CopyScore& score, const MeasurementSett
             lines.push_back(fatalErrorLine(ERROR_OVERFLOW, score.overflow_place));
             break;
         case CopyStatus::too_long:
-            lines.emplace_back(COPY_TOO_LONG);
+            lines.push_back(copyTooLongLine());
             break;
         case CopyStatus::unreadable:
             break;
@@ -214,7 +191,7 @@ std::vector<std::string> textLines(const CopyScore& score, const MeasurementSett
     return lines;
 }
 
-std::string csvHeader() {
+std::string csvHeader(bool graded) {
     std::string header = "file,status";
     for (const std::string_view name : FIGURE_NAMES) {
         header += ',';
@@ -222,12 +199,18 @@ std::string csvHeader() {
     }
     header += ',';
     header += POSITIONS_NAME;
+    if (graded) {
+        for (const std::string_view name : GRADE_NAMES) {
+            header += ',';
+            header += name;
+        }
+    }
     return header;
 }
 
 std::string csvRow(std::string_view file, const CopyScore& score,
-                   const MeasurementSettings& settings) {
-    std::string row = csvField(file);
+                   const MeasurementSettings& settings, bool graded) {
+    std::string row = csvField(validUtf8(file));
     row += ',';
     row += statusWord(score.status);
     for (const std::optional<std::string>& figure : figuresOf(score, settings)) {
@@ -236,18 +219,24 @@ std::string csvRow(std::string_view file, const CopyScore& score,
     }
     row += ',';
     std::string positions;
-    for (const std::size_t position : positionsOf(score).value_or(std::vector<std::size_t>{})) {
+    for (const std::size_t position : positionsOf(score)) {
         if (!positions.empty()) {
             positions += ' ';
         }
         positions += std::to_string(position);
     }
     row += positions;
+    if (graded) {
+        for (const std::optional<std::string>& cell : gradeCells(score, "yes", "no")) {
+            row += ',';
+            row += cell.value_or("");
+        }
+    }
     return row;
 }
 
 std::string jsonLine(std::string_view file, const CopyScore& score,
-                     const MeasurementSettings& settings) {
+                     const MeasurementSettings& settings, bool graded) {
     std::string line = "{\"file\":";
     appendJsonString(line, file);
     line += ",\"status\":";
@@ -262,32 +251,38 @@ std::string jsonLine(std::string_view file, const CopyScore& score,
     line += ",\"";
     line += POSITIONS_NAME;
     line += "\":";
-    if (const std::optional<std::vector<std::size_t>> positions = positionsOf(score)) {
-        line += '[';
-        for (std::size_t i = 0; i < positions->size(); ++i) {
-            if (i > 0) {
-                line += ',';
-            }
-            line += std::to_string(positions->at(i));
+    line += '[';
+    const std::vector<std::size_t> positions = positionsOf(score);
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        if (i > 0) {
+            line += ',';
         }
-        line += ']';
-    } else {
-        line += "null";
+        line += std::to_string(positions[i]);
+    }
+    line += ']';
+    if (graded) {
+        const GradeCells cells = gradeCells(score, "true", "false");
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            line += ",\"";
+            line += GRADE_NAMES.at(i);
+            line += "\":";
+            line += cells.at(i).value_or("null");
+        }
     }
     line += '}';
     return line;
 }
 
 std::string Report::opening() const {
-    return format_ == OutputFormat::csv ? csvHeader() + '\n' : std::string{};
+    return format_ == OutputFormat::csv ? csvHeader(graded_) + '\n' : std::string{};
 }
 
 std::string Report::entry(std::string_view file, const CopyScore& score) {
     switch (format_) {
         case OutputFormat::csv:
-            return csvRow(file, score, settings_) + '\n';
+            return csvRow(file, score, settings_, graded_) + '\n';
         case OutputFormat::json:
-            return jsonLine(file, score, settings_) + '\n';
+            return jsonLine(file, score, settings_, graded_) + '\n';
         case OutputFormat::text:
             break;
     }
