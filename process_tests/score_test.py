@@ -12,9 +12,12 @@ from pathlib import Path
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "support"))
-from programs import command  # noqa: E402
+from programs import command, is_windows_build  # noqa: E402
 
-PROGRAM = command(os.environ.get("COPYSPEED_SCORE", "build/copyspeed-score"))
+PROGRAM_PATH = os.environ.get("COPYSPEED_SCORE", "build/copyspeed-score")
+PROGRAM = command(PROGRAM_PATH)
+# A Windows file name holds no line feed, and a command line only what its code page holds.
+WINDOWS = is_windows_build(PROGRAM_PATH)
 VERSION = os.environ.get("COPYSPEED_VERSION", "1.0.0")
 
 WORKED_EXAMPLE = [
@@ -259,12 +262,15 @@ class ScoreTest(unittest.TestCase):
             ("it's", "\"it's\""),
             ("bad\udcff", "'bad'$'\\377'"),
         ]
+        if WINDOWS:
+            cases = [(name, quoted) for name, quoted in cases if name.isprintable()]
         for name, quoted in cases:
             with self.subTest(name=name):
                 status, out, err = self.run_score("--speed", "20", name)
                 self.assertEqual((status, out), (2, ""))
                 self.assertEqual(err, f"copyspeed-score: {quoted}: No such file or directory\n")
 
+    @unittest.skipIf(WINDOWS, "a byte that is no UTF-8 cannot be in a Windows file name")
     def test_csv_is_utf8_whatever_the_file_names_hold(self) -> None:
         name = os.fsdecode(b"caf\xc3\xa9\xff.txt")
         self.write(name, b"PARIS\n")

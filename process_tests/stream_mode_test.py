@@ -19,9 +19,13 @@ from screens import (BITS_PER_WORD, MENU, PARIS_PARIS_RESULTS, TALLY_PAST_ITS_LI
 
 PROGRAM_PATH = os.environ.get("COPYSPEED", "build/copyspeed")
 PROGRAM = command(PROGRAM_PATH)
+WINDOWS = is_windows_build(PROGRAM_PATH)
 # A Windows program knows no SIGTERM or SIGHUP; wine hands it SIGINT as the Ctrl+C event.
-TERMINATE_SIGNALS = ((signal.SIGINT,) if is_windows_build(PROGRAM_PATH) else
+TERMINATE_SIGNALS = ((signal.SIGINT,) if WINDOWS else
                      (signal.SIGTERM, signal.SIGHUP, signal.SIGINT))
+# Long enough for the program to have started and drawn the screen that a key brings: wine takes
+# longer to start a program, the more so beside other tests.
+SETTLE_SECONDS = 2.0 if WINDOWS else 0.3
 VERSION = os.environ.get("COPYSPEED_VERSION", "1.0.0")
 
 
@@ -111,7 +115,7 @@ class StreamModeTest(unittest.TestCase):
                 assert process.stdin is not None
                 process.stdin.write(b"x")
                 process.stdin.flush()
-                time.sleep(0.3)
+                time.sleep(SETTLE_SECONDS)
                 process.send_signal(signal_number)
                 # The input stays open and silent: the signal alone ends the program.
                 self.assertEqual(process.wait(timeout=10), 0)
@@ -147,6 +151,9 @@ class StreamModeTest(unittest.TestCase):
             ("reader_gone", keys, gone_writer, None, False,
              "copyspeed: write error: Broken pipe\n"),
         ]
+        if WINDOWS:
+            # wine hands a program whose standard input is closed a handle to a folder.
+            cases = [case for case in cases if case[0] != "closed_input"]
         for case, stdin, stdout, before, screen_printed, message in cases:
             with self.subTest(case):
                 with subprocess.Popen(PROGRAM, stdin=stdin, stdout=stdout,
@@ -176,6 +183,7 @@ class CommandLineTest(unittest.TestCase):
                     (lost.returncode, lost.stderr),
                     (1, b"copyspeed: write error: No space left on device\n"))
 
+    @unittest.skipIf(WINDOWS, "a POSIX terminal's modes; wine's console is checked under tmux")
     def test_help_and_version_leave_the_terminal_alone(self) -> None:
         for option in ("--help", "--version"):
             with self.subTest(option):

@@ -33,9 +33,11 @@ if [ ${#missing[@]} -gt 0 ]; then
         apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
+# Warnings are errors, but for g++ 12's -Wrestrict, which at -O2 warns of overlaps that
+# cannot happen inside std::string's own code (GCC bug 105329).
 quietly "configuring" cmake -S "$repo" -B "$build" \
     -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/x86_64-w64-mingw32.cmake" -DCMAKE_BUILD_TYPE=Release \
-    -DBUILD_TESTING=OFF -DCOPYSPEED_WERROR=ON "$@"
+    -DBUILD_TESTING=OFF -DCOPYSPEED_WERROR=ON -DCMAKE_CXX_FLAGS=-Wno-restrict "$@"
 quietly "building" cmake --build "$build" -j "$jobs"
 for program in copyspeed copyspeed-score; do
     [ -f "$build/$program.exe" ] || fail "$build/$program.exe was not built"

@@ -45,7 +45,7 @@ if [ -f "$windows_build/compile_commands.json" ]; then
     mapfile -t windows_sources < <(git ls-files -- 'windows/*.cpp' '*_windows.cpp')
     echo "lint: clang-tidy on ${#windows_sources[@]} Windows sources"
     gcc_root=/usr/lib/gcc/x86_64-w64-mingw32/$(x86_64-w64-mingw32-g++-posix -dumpversion)
-    windows_args=(--extra-arg=--target=x86_64-w64-mingw32)
+    windows_args=(--extra-arg=--target=x86_64-w64-mingw32 --extra-arg=-Wno-unknown-warning-option)
     for folder in "$gcc_root/include/c++" "$gcc_root/include/c++/x86_64-w64-mingw32" \
         "$gcc_root/include/c++/backward" /usr/x86_64-w64-mingw32/include; do
         windows_args+=("--extra-arg=-isystem$folder")

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <array>
+#include <cerrno>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +15,7 @@
 #include <vector>
 
 #include "terminal/key_decoder.hpp"
-#include "terminal/renderer.hpp"
+#include "terminal/screen_text.hpp"
 #include "windows/console_control.hpp"
 #include "windows/windows_io.hpp"
 
@@ -38,18 +39,33 @@ struct Inbox {
     std::vector<std::uint8_t> block;  // read, not yet taken
     bool holds_block = false;
     bool ended = false;
+    int read_error = 0;  // errno's word for why the input ended, 0 at its plain end
     HANDLE ready = CreateEventW(nullptr, FALSE, FALSE, nullptr);  // a block or the end
 };
+
+// A folder fails to read with a word of its own.
+int readErrorFor(HANDLE input, DWORD error) {
+    FILE_BASIC_INFO information{};
+    if (GetFileInformationByHandleEx(input, FileBasicInfo, &information, sizeof information) != 0 &&
+        (information.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return EISDIR;
+    }
+    return errnoForWindowsError(error);
+}
 
 void readBlocks(HANDLE input, const std::shared_ptr<Inbox>& inbox) {
     std::vector<std::uint8_t> scratch(READ_BLOCK_SIZE);
     for (;;) {
         DWORD count = 0;
-        // A pipe whose writer has gone fails with ERROR_BROKEN_PIPE, a file ends with no byte:
-        // both are the end of the input, as is an error.
         const bool read = ReadFile(input, scratch.data(), READ_BLOCK_SIZE, &count, nullptr) != 0;
+        const DWORD error = read ? ERROR_SUCCESS : GetLastError();
         std::unique_lock lock(inbox->mutex);
         if (!read || count == 0) {
+            // A pipe whose writer has gone fails with ERROR_BROKEN_PIPE, a file ends with no
+            // byte: both are the plain end of the input.
+            if (!read && error != ERROR_BROKEN_PIPE && error != ERROR_HANDLE_EOF) {
+                inbox->read_error = readErrorFor(input, error);
+            }
             inbox->ended = true;
             SetEvent(inbox->ready);
             return;
@@ -114,14 +130,30 @@ class StreamMode final : public Terminal {
         return input;
     }
 
+    // A failed read of the input, or a screen not written whole, is said and gives status 1: a
+    // lost screen is never reported as success.
     int finish(const Screen& screen) override {
         if (!finished_) {
             finished_ = true;
-            const Utf8ConsoleOutput utf8(output_);
-            // A reader that has gone away loses the text; the program ends all the same.
-            writeAll(output_, screenAsText(screen));
+            int read_error = 0;
+            {
+                const std::scoped_lock lock(inbox_->mutex);
+                read_error = inbox_->read_error;
+            }
+            if (read_error != 0) {
+                complain("read error", read_error);
+            }
+            int write_error = 0;
+            {
+                const Utf8ConsoleOutput utf8(output_);
+                write_error = writeAll(output_, screenAsText(screen));
+            }
+            if (write_error != 0) {
+                complain("write error", write_error);
+            }
+            status_ = read_error != 0 || write_error != 0 ? 1 : 0;
         }
-        return 0;
+        return status_;
     }
 
   private:
@@ -179,6 +211,7 @@ class StreamMode final : public Terminal {
     HANDLE output_;
     bool ended_ = false;
     bool finished_ = false;
+    int status_ = 0;
 };
 
 }  // namespace
