@@ -39,6 +39,13 @@ std::string typedEntry(std::string_view value) {
     return codes;
 }
 
+// The settings' values as the options give them, before the settings are made of them.
+struct SettingValues {
+    std::int16_t bits_per_word = DEFAULT_BITS_PER_WORD;
+    std::optional<std::int16_t> keyer_speed;  // required
+    float speed_ratio = 1.0F;
+};
+
 std::string refusal(const OptionSpec& option, std::string_view value) {
     std::string error(option.name);
     error += ": '";
@@ -50,8 +57,7 @@ std::string refusal(const OptionSpec& option, std::string_view value) {
 
 // Stores the option's value; the refusal when there is one.
 std::optional<std::string> takeValue(const OptionSpec& option, std::string_view value,
-                                     ScoreOptions& options) {
-    MeasurementSettings& settings = options.settings;
+                                     SettingValues& settings, OutputFormat& output_format) {
     const auto accepted = [](EntryVerdict verdict) { return verdict == EntryVerdict::accepted; };
     switch (option.id) {
         case OptionId::bits_per_word: {
@@ -87,7 +93,7 @@ std::optional<std::string> takeValue(const OptionSpec& option, std::string_view 
             if (found == FORMATS.end()) {
                 return refusal(option, value);
             }
-            options.format = found->second;
+            output_format = found->second;
             return std::nullopt;
         }
         case OptionId::help:
@@ -109,9 +115,7 @@ CommandLine usageError(std::string error) {
 CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
     CommandLine command;
     ScoreOptions& options = command.options;
-    options.settings.bits_per_word = DEFAULT_BITS_PER_WORD;
-    options.settings.speed_ratio = 1.0F;
-    bool speed_given = false;
+    SettingValues settings;
     bool options_ended = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
@@ -149,20 +153,20 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
             return usageError(std::string(name) + ": needs a value, " +
                               std::string(option->accepts));
         }
-        if (std::optional<std::string> refused = takeValue(*option, value, options)) {
+        if (std::optional<std::string> refused =
+                takeValue(*option, value, settings, options.format)) {
             return usageError(std::move(*refused));
         }
-        speed_given = speed_given || option->id == OptionId::speed;
     }
-    if (!speed_given) {
+    if (!settings.keyer_speed) {
         const OptionSpec& speed = optionFor(OptionId::speed);
         return usageError(std::string(speed.name) + ": required, " + std::string(speed.accepts));
     }
     if (options.files.empty()) {
         return usageError("FILE: none given ('-' is standard input)");
     }
-    options.settings.effective_speed =
-        effectiveSpeed(options.settings.keyer_speed, *options.settings.speed_ratio);
+    options.settings =
+        measurementSettings(settings.bits_per_word, *settings.keyer_speed, settings.speed_ratio);
     return command;
 }
 

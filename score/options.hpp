@@ -39,7 +39,7 @@ inline constexpr std::array<OptionSpec, 6> OPTIONS = {{
 }};
 
 struct ScoreOptions {
-    MeasurementSettings settings;  // the ratio and the effective speed always set
+    MeasurementSettings settings;
     OutputFormat format = OutputFormat::text;
     std::vector<std::string> files;  // "-" is standard input
 };
