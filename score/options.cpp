@@ -27,14 +27,7 @@ const OptionSpec& optionFor(OptionId id) {
 
 // The value as the line editor would hold it, typed key by key.
 std::string typedEntry(std::string_view value) {
-    Utf8Decoder decoder;
-    std::string codes;
-    for (const char byte : value) {
-        if (decoder.feed(static_cast<std::uint8_t>(byte), codes) == Utf8Decoder::Fed::ascii) {
-            codes.push_back(byte);
-        }
-    }
-    decoder.finish(codes);
+    std::string codes = typedCodes(value);
     codes.resize(std::min(codes.size(), LINE_LIMIT));
     return codes;
 }
