@@ -2,17 +2,17 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 
-#include "encoding/utf8_decoder.hpp"
 #include "messages/check_lines.hpp"
 #include "messages/result_lines.hpp"
 #include "numbers/fatal_error.hpp"
 #include "numbers/number_format.hpp"
 #include "numbers/print_item.hpp"
+#include "numbers/shortest_decimal.hpp"
+#include "score/quoting.hpp"
 
 namespace copyspeed {
 namespace {
@@ -28,8 +28,6 @@ constexpr std::string_view POSITIONS_NAME = "illegal_positions";
 // The screen's own field for the speeds, so that the digits are the screen's; without the blanks
 // that align it and the "%" of a value too wide for it.
 constexpr std::string_view SPEED_FIELD = "###.###";
-
-constexpr std::string_view REPLACEMENT_CHARACTER = "\xEF\xBF\xBD";
 
 std::string_view statusWord(CopyStatus status) {
     switch (status) {
@@ -59,14 +57,6 @@ std::string speedDigits(float speed) {
     return field;
 }
 
-// The shortest decimal that reads back to the same single.
-std::string shortestDecimal(float value) {
-    std::array<char, 32> buffer{};
-    const std::to_chars_result written =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return {buffer.data(), written.ptr};
-}
-
 Figures figuresOf(const CopyScore& score, const MeasurementSettings& settings) {
     if (score.status != CopyStatus::legal) {
         return {};
@@ -79,24 +69,15 @@ Figures figuresOf(const CopyScore& score, const MeasurementSettings& settings) {
     };
 }
 
-// Counted from 1; none where the copy was not checked.
-std::optional<std::vector<std::size_t>> positionsOf(const CopyScore& score) {
-    switch (score.status) {
-        case CopyStatus::legal:
-        case CopyStatus::overflow:
-            return std::vector<std::size_t>{};
-        case CopyStatus::illegal: {
-            std::vector<std::size_t> positions;
-            for (const std::size_t index : score.illegal_positions) {
-                positions.push_back(index + 1);
-            }
-            return positions;
+// Counted from 1; none where the copy is legal or was not checked.
+std::vector<std::size_t> positionsOf(const CopyScore& score) {
+    std::vector<std::size_t> positions;
+    if (score.status == CopyStatus::illegal) {
+        for (const std::size_t index : score.illegal_positions) {
+            positions.push_back(index + 1);
         }
-        case CopyStatus::too_long:
-        case CopyStatus::unreadable:
-            break;
     }
-    return std::nullopt;
+    return positions;
 }
 
 std::string csvField(std::string_view text) {
@@ -114,36 +95,11 @@ std::string csvField(std::string_view text) {
     return field;
 }
 
-// The length of the valid UTF-8 character of two bytes or more that `text` starts with, 0 when
-// it starts none. The keyboard's decoding decides: the bytes of a valid character give one code,
-// those of anything else one code each.
-std::size_t utf8CharacterLength(std::string_view text) {
-    constexpr std::size_t LONGEST = 4;
-    for (std::size_t length = 2; length <= std::min(LONGEST, text.size()); ++length) {
-        if (typedCodes(text.substr(0, length)).size() == 1) {
-            return length;
-        }
-    }
-    return 0;
-}
-
 void appendJsonString(std::string& out, std::string_view text) {
     constexpr std::string_view HEX = "0123456789abcdef";
     out += '"';
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto byte = static_cast<std::uint8_t>(text[i]);
-        if (byte >= 0x80) {
-            const std::size_t length = utf8CharacterLength(text.substr(i));
-            if (length == 0) {
-                out += REPLACEMENT_CHARACTER;
-                ++i;
-            } else {
-                out += text.substr(i, length);
-                i += length;
-            }
-            continue;
-        }
+    for (const char c : validUtf8(text)) {
+        const auto byte = static_cast<std::uint8_t>(c);
         switch (byte) {
             case '"':
                 out += "\\\"";
@@ -176,7 +132,6 @@ void appendJsonString(std::string& out, std::string_view text) {
                 }
                 break;
         }
-        ++i;
     }
     out += '"';
 }
@@ -223,7 +178,7 @@ std::string csvHeader() {
 
 std::string csvRow(std::string_view file, const CopyScore& score,
                    const MeasurementSettings& settings) {
-    std::string row = csvField(file);
+    std::string row = csvField(validUtf8(file));
     row += ',';
     row += statusWord(score.status);
     for (const std::optional<std::string>& figure : figuresOf(score, settings)) {
@@ -232,7 +187,7 @@ std::string csvRow(std::string_view file, const CopyScore& score,
     }
     row += ',';
     std::string positions;
-    for (const std::size_t position : positionsOf(score).value_or(std::vector<std::size_t>{})) {
+    for (const std::size_t position : positionsOf(score)) {
         if (!positions.empty()) {
             positions += ' ';
         }
@@ -258,18 +213,15 @@ std::string jsonLine(std::string_view file, const CopyScore& score,
     line += ",\"";
     line += POSITIONS_NAME;
     line += "\":";
-    if (const std::optional<std::vector<std::size_t>> positions = positionsOf(score)) {
-        line += '[';
-        for (std::size_t i = 0; i < positions->size(); ++i) {
-            if (i > 0) {
-                line += ',';
-            }
-            line += std::to_string(positions->at(i));
+    line += '[';
+    const std::vector<std::size_t> positions = positionsOf(score);
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        if (i > 0) {
+            line += ',';
         }
-        line += ']';
-    } else {
-        line += "null";
+        line += std::to_string(positions[i]);
     }
+    line += ']';
     line += '}';
     return line;
 }
