@@ -6,13 +6,12 @@
 #include <cstdint>
 #include <optional>
 
-#include "copy/copy_check.hpp"
-#include "copy/copy_text.hpp"
 #include "encoding/utf8_decoder.hpp"
+#include "messages/check_lines.hpp"
+#include "messages/result_lines.hpp"
 #include "numbers/fatal_error.hpp"
 #include "numbers/number_format.hpp"
 #include "numbers/print_item.hpp"
-#include "speed/results.hpp"
 
 namespace copyspeed {
 namespace {
@@ -206,7 +205,7 @@ std::vector<std::string> textLines(const CopyScore& score, const MeasurementSett
             lines.push_back(fatalErrorLine(ERROR_OVERFLOW, score.overflow_place));
             break;
         case CopyStatus::too_long:
-            lines.emplace_back(COPY_TOO_LONG);
+            lines.push_back(copyTooLongLine());
             break;
         case CopyStatus::unreadable:
             break;
