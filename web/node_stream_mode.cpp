@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "terminal/key_decoder.hpp"
-#include "terminal/renderer.hpp"
+#include "terminal/screen_text.hpp"
 #include "terminal/standard_terminal.hpp"
 
 namespace copyspeed {
