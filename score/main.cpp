@@ -11,6 +11,7 @@
 #include "score/copy_score.hpp"
 #include "score/file_input.hpp"
 #include "score/options.hpp"
+#include "score/quoting.hpp"
 #include "score/score_pile.hpp"
 
 namespace {
@@ -40,7 +41,7 @@ int scoreFiles(const copyspeed::ScoreOptions& options) {
             const std::string& name = options.files[index];
             copyspeed::CopyRead copy = files.read(name);
             if (const auto* error = std::get_if<std::error_code>(&copy)) {
-                complain(name + ": " + error->message());
+                complain(copyspeed::quotedName(name) + ": " + error->message());
             }
             return copy;
         },

@@ -62,7 +62,7 @@ TEST(ScorePileTest, OutputAndExitStatusOfAPile) {
          {unreadable},
          "{\"file\":\"x\",\"status\":\"unreadable\",\"bits\":null,\"words\":null,"
          "\"characters\":null,\"minutes\":null,\"apparent_wpm\":null,\"actual_wpm\":null,"
-         "\"keyboard_wpm\":null,\"illegal_positions\":null}\n",
+         "\"keyboard_wpm\":null,\"illegal_positions\":[]}\n",
          2},
         // Fewer contents than names: the files without are not read.
         {"missing_contents",
