@@ -1,11 +1,15 @@
 #include "posix/stream_mode.hpp"
 
 #include <poll.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <deque>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
 
 #include "posix/posix_io.hpp"
 #include "posix/signals.hpp"
@@ -50,14 +54,25 @@ class StreamMode final : public Terminal {
         return input;
     }
 
+    // A failed read of the input, or a screen not written whole, is said and gives status 1: a
+    // lost screen is never reported as success.
     int finish(const Screen& screen) override {
         if (!finished_) {
             finished_ = true;
-            // A reader that has gone away loses the text; the program ends all the same.
-            writeAll(output_fd_, screenAsText(screen));
+            const int read_error = read_error_ != 0 ? read_error_ : keyboard_.readError();
+            if (read_error != 0) {
+                complain("read error", read_error);
+            }
+            int write_error = 0;
+            // SIGPIPE is still ignored here: a reader that has gone away is EPIPE.
+            if (writeAll(output_fd_, screenAsText(screen)) != Written::all) {
+                write_error = errno;
+                complain("write error", write_error);
+            }
             signals_.reset();
+            status_ = read_error != 0 || write_error != 0 ? 1 : 0;
         }
-        return 0;
+        return status_;
     }
 
   private:
@@ -90,6 +105,7 @@ class StreamMode final : public Terminal {
         std::array<pollfd, 2> fds{{{keyboard_.fd(), POLLIN, 0}, {pipe_.readFd(), POLLIN, 0}}};
         if (poll(fds.data(), fds.size(), -1) < 0) {
             if (errno != EINTR) {
+                read_error_ = errno;
                 keyboard_.endInput(read);
             }
         } else if (fds[1].revents != 0) {
@@ -98,6 +114,15 @@ class StreamMode final : public Terminal {
             keyboard_.readBlock(0, read);
         }
         decoded_.insert(decoded_.end(), read.events.begin(), read.events.end());
+    }
+
+    static void complain(std::string_view what, int error) {
+        std::string line = "copyspeed: ";
+        line += what;
+        line += ": ";
+        line += std::generic_category().message(error);
+        line += '\n';
+        writeAll(STDERR_FILENO, line);
     }
 
     [[nodiscard]] bool nothingLeft() const {
@@ -109,7 +134,9 @@ class StreamMode final : public Terminal {
     KeyboardInput keyboard_;
     std::deque<InputEvent> decoded_;  // decoded, not yet delivered
     int output_fd_;
+    int read_error_ = 0;  // of a poll that failed
     bool finished_ = false;
+    int status_ = 0;
 };
 
 }  // namespace

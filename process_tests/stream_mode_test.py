@@ -114,6 +114,43 @@ class StreamModeTest(unittest.TestCase):
                 lines = out.decode("utf-8").split("\n")
                 self.assertEqual(lines, dumped(BITS_PER_WORD))
 
+    def test_io_errors_are_reported_and_give_status_1(self) -> None:
+        folder = os.open(".", os.O_RDONLY | os.O_DIRECTORY)
+        self.addCleanup(os.close, folder)
+        gone_reader, gone_writer = os.pipe()
+        os.close(gone_reader)
+        self.addCleanup(os.close, gone_writer)
+        full = os.open("/dev/full", os.O_WRONLY)
+        self.addCleanup(os.close, full)
+        keys = subprocess.PIPE
+
+        def closing(fd: int):
+            """Closes `fd` in the child, before the program starts."""
+            return lambda: os.close(fd)
+
+        # (case, standard input, standard output, what the child closes, whether the screen is
+        # still printed, the message)
+        cases = [
+            ("directory_as_input", folder, subprocess.PIPE, None, True,
+             "copyspeed: read error: Is a directory\n"),
+            ("closed_input", subprocess.DEVNULL, subprocess.PIPE, closing(0), True,
+             "copyspeed: read error: Bad file descriptor\n"),
+            ("full_output", keys, full, None, False,
+             "copyspeed: write error: No space left on device\n"),
+            ("closed_output", keys, subprocess.DEVNULL, closing(1), False,
+             "copyspeed: write error: Bad file descriptor\n"),
+            ("reader_gone", keys, gone_writer, None, False,
+             "copyspeed: write error: Broken pipe\n"),
+        ]
+        for case, stdin, stdout, before, screen_printed, message in cases:
+            with self.subTest(case):
+                with subprocess.Popen([PROGRAM], stdin=stdin, stdout=stdout,
+                                      stderr=subprocess.PIPE, preexec_fn=before) as process:
+                    out, err = process.communicate(b"x" if stdin == keys else None, timeout=10)
+                self.assertEqual((process.returncode, err.decode()), (1, message))
+                if screen_printed:
+                    self.assertEqual(out.decode("utf-8").split("\n"), dumped(TITLE))
+
 
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -1,7 +1,6 @@
 #include "score/report.hpp"
 
 #include <array>
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -11,6 +10,7 @@
 #include "numbers/fatal_error.hpp"
 #include "numbers/number_format.hpp"
 #include "numbers/print_item.hpp"
+#include "numbers/shortest_decimal.hpp"
 #include "score/quoting.hpp"
 
 namespace copyspeed {
@@ -54,14 +54,6 @@ std::string speedDigits(float speed) {
     std::string field = formatUsing(SPEED_FIELD, values).value().front();
     field.erase(0, field.find_first_not_of(" %"));
     return field;
-}
-
-// The shortest decimal that reads back to the same single.
-std::string shortestDecimal(float value) {
-    std::array<char, 32> buffer{};
-    const std::to_chars_result written =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return {buffer.data(), written.ptr};
 }
 
 Figures figuresOf(const CopyScore& score, const MeasurementSettings& settings) {
