@@ -144,7 +144,9 @@ class StreamModeTest(unittest.TestCase):
         ]
         for case, stdin, stdout, before, screen_printed, message in cases:
             with self.subTest(case):
-                with subprocess.Popen([PROGRAM], stdin=stdin, stdout=stdout,
+                if UNDER_NODE and before is not None:
+                    self.skipTest("node opens /dev/null in place of a closed standard descriptor")
+                with subprocess.Popen(COMMAND, stdin=stdin, stdout=stdout,
                                       stderr=subprocess.PIPE, preexec_fn=before) as process:
                     out, err = process.communicate(b"x" if stdin == keys else None, timeout=10)
                 self.assertEqual((process.returncode, err.decode()), (1, message))

@@ -1,65 +1,41 @@
 // The stream mode under node: the keys are the bytes of standard input, the screen goes to
-// standard output as 25 lines of text when the program ends. Node's own descriptors are read and
-// written directly: emscripten's would report both as terminals and turn bytes that are no
-// UTF-8 into U+FFFD.
-#include <emscripten.h>
-
+// standard output as 25 lines of text when the program ends.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "terminal/key_decoder.hpp"
 #include "terminal/screen_text.hpp"
 #include "terminal/standard_terminal.hpp"
 
+// web/node_stdio.js; a negative result is an errno value, negated.
+extern "C" int copyspeed_node_read(std::uint8_t* buffer, int capacity);
+extern "C" int copyspeed_node_write(int fd, const char* data, int length);
+
 namespace copyspeed {
 namespace {
 
-// The JavaScript is no C++ for clang-format.
-// clang-format off
-// One read of standard input into `buffer`: the bytes read, 0 at the end of the input, -1 on an
-// error. A descriptor that someone made non-blocking is waited for.
-EM_JS(int, nodeReadInput, (std::uint8_t * buffer, int capacity), {
-    const fs = require('fs');
-    for (;;) {
-        try {
-            return fs.readSync(0, HEAPU8, buffer, capacity, null);
-        } catch (error) {
-            if (error.code === 'EAGAIN') {
-                Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, 5);
-            } else if (error.code === 'EOF') {
-                return 0;
-            } else {
-                return -1;
-            }
-        }
-    }
-});
-
-// Writes all of `data` to standard output, through partial writes and a non-blocking
-// descriptor; false when the reader has gone away.
-EM_JS(bool, nodeWriteOutput, (const char* data, int length), {
-    const fs = require('fs');
-    let offset = 0;
-    while (offset < length) {
-        try {
-            offset += fs.writeSync(1, HEAPU8, data + offset, length - offset);
-        } catch (error) {
-            if (error.code !== 'EAGAIN') {
-                return false;
-            }
-            Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, 5);
-        }
-    }
-    return true;
-});
-// clang-format on
-
+constexpr int STANDARD_OUTPUT = 1;
+constexpr int STANDARD_ERROR = 2;
 constexpr int READ_BLOCK_SIZE = 4096;
+
+// Writes all of `data` through partial writes; the errno value of a failure, 0 when all went.
+int writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const int written = copyspeed_node_write(fd, data.data(), static_cast<int>(data.size()));
+        if (written < 0) {
+            return -written;
+        }
+        data.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
 
 class NodeStreamMode final : public Terminal {
   public:
@@ -83,14 +59,21 @@ class NodeStreamMode final : public Terminal {
         return input;
     }
 
+    // A failed read of the input, or a screen not written whole, is said and gives status 1: a
+    // lost screen is never reported as success.
     int finish(const Screen& screen) override {
         if (!finished_) {
             finished_ = true;
-            // A reader that has gone away loses the text; the program ends all the same.
-            const std::string text = screenAsText(screen);
-            nodeWriteOutput(text.data(), static_cast<int>(text.size()));
+            if (read_error_ != 0) {
+                complain("read error", read_error_);
+            }
+            const int write_error = writeAll(STANDARD_OUTPUT, screenAsText(screen));
+            if (write_error != 0) {
+                complain("write error", write_error);
+            }
+            status_ = read_error_ != 0 || write_error != 0 ? 1 : 0;
         }
-        return 0;
+        return status_;
     }
 
   private:
@@ -111,19 +94,29 @@ class NodeStreamMode final : public Terminal {
     }
 
     // The next byte, not a timer, tells a lone Esc from an escape sequence, so the bytes all
-    // count as arriving at once.
+    // count as arriving at once. A read that fails ends the input as its end does.
     void readBlock() {
-        const int count = nodeReadInput(block_.data(), READ_BLOCK_SIZE);
+        const int count = copyspeed_node_read(block_.data(), READ_BLOCK_SIZE);
         std::vector<InputEvent> events;
         if (count > 0) {
             for (int index = 0; index < count; ++index) {
                 decoder_.feed(block_[static_cast<std::size_t>(index)], 0, events);
             }
         } else {
+            read_error_ = -count;
             decoder_.finish(events);
             input_ended_ = true;
         }
         decoded_.insert(decoded_.end(), events.begin(), events.end());
+    }
+
+    static void complain(std::string_view what, int error) {
+        std::string line = "copyspeed: ";
+        line += what;
+        line += ": ";
+        line += std::generic_category().message(error);
+        line += '\n';
+        writeAll(STANDARD_ERROR, line);
     }
 
     [[nodiscard]] bool nothingLeft() const { return input_ended_ && decoded_.empty(); }
@@ -131,8 +124,10 @@ class NodeStreamMode final : public Terminal {
     std::array<std::uint8_t, READ_BLOCK_SIZE> block_{};
     KeyDecoder decoder_;
     std::deque<InputEvent> decoded_;  // decoded, not yet delivered
+    int read_error_ = 0;
     bool input_ended_ = false;
     bool finished_ = false;
+    int status_ = 0;
 };
 
 }  // namespace
