@@ -5,9 +5,11 @@ which runs under node and is held to the same screens.
 """
 
 import os
+import select
 import signal
 import subprocess
 import sys
+import termios
 import time
 import unittest
 from pathlib import Path
@@ -22,6 +24,7 @@ PROGRAM = os.environ.get("COPYSPEED", "build/copyspeed")
 # A script is the node build.
 UNDER_NODE = PROGRAM.endswith(".js")
 COMMAND = ["node", PROGRAM] if UNDER_NODE else [PROGRAM]
+VERSION = os.environ.get("COPYSPEED_VERSION", "1.0.0")
 
 
 def run(keys: bytes, timeout: float = 10.0) -> tuple[int, list[str]]:
@@ -152,6 +155,55 @@ class StreamModeTest(unittest.TestCase):
                 self.assertEqual((process.returncode, err.decode()), (1, message))
                 if screen_printed:
                     self.assertEqual(out.decode("utf-8").split("\n"), dumped(TITLE))
+
+
+class CommandLineTest(unittest.TestCase):
+    def test_help_and_version_print_and_exit(self) -> None:
+        cases = [
+            ("--help", "Usage: copyspeed [--help | --version]\n"),
+            ("--version", f"copyspeed {VERSION}\nCopyright "),
+        ]
+        for option, start in cases:
+            with self.subTest(option):
+                done = subprocess.run([*COMMAND, option], stdin=subprocess.DEVNULL,
+                                      capture_output=True, timeout=10)
+                self.assertEqual((done.returncode, done.stderr), (0, b""))
+                self.assertTrue(done.stdout.decode("utf-8").startswith(start), done.stdout)
+                with open("/dev/full", "wb") as full:
+                    lost = subprocess.run([*COMMAND, option], stdout=full,
+                                          stderr=subprocess.PIPE, timeout=10)
+                self.assertEqual(
+                    (lost.returncode, lost.stderr),
+                    (1, b"copyspeed: write error: No space left on device\n"))
+
+    def test_help_and_version_leave_the_terminal_alone(self) -> None:
+        for option in ("--help", "--version"):
+            with self.subTest(option):
+                text = subprocess.run([*COMMAND, option], capture_output=True,
+                                      timeout=10).stdout
+                master, slave = os.openpty()
+                try:
+                    modes = termios.tcgetattr(slave)
+                    done = subprocess.run([*COMMAND, option], stdin=slave, stdout=slave,
+                                          stderr=subprocess.PIPE, timeout=10)
+                    self.assertEqual(termios.tcgetattr(slave), modes)
+                    shown = b""
+                    while select.select([master], [], [], 0.2)[0]:
+                        shown += os.read(master, 65536)
+                finally:
+                    os.close(slave)
+                    os.close(master)
+                self.assertEqual((done.returncode, done.stderr), (0, b""))
+                # The text and nothing else: no escape sequence, no screen.
+                self.assertEqual(shown, text.replace(b"\n", b"\r\n"))
+
+    def test_any_other_command_line_is_ignored(self) -> None:
+        for arguments in (["-h"], ["--help", "x"], ["copy.txt"], ["--version=2"]):
+            with self.subTest(arguments=arguments):
+                done = subprocess.run([*COMMAND, *arguments], input=b"", capture_output=True,
+                                      timeout=10)
+                self.assertEqual((done.returncode, done.stderr), (0, b""))
+                self.assertEqual(done.stdout.decode("utf-8").split("\n"), dumped(TITLE))
 
 
 if __name__ == "__main__":
