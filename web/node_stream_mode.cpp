@@ -1,6 +1,10 @@
 // The stream mode under node: the keys are the bytes of standard input, the screen goes to
-// standard output as 25 lines of text when the program ends.
+// standard output as 25 lines of text when the program ends. web/node_stdio.js makes the standard
+// descriptors node's own.
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -14,25 +18,21 @@
 #include "terminal/screen_text.hpp"
 #include "terminal/standard_terminal.hpp"
 
-// web/node_stdio.js; a negative result is an errno value, negated.
-extern "C" int copyspeed_node_read(std::uint8_t* buffer, int capacity);
-extern "C" int copyspeed_node_write(int fd, const char* data, int length);
-
 namespace copyspeed {
 namespace {
 
-constexpr int STANDARD_OUTPUT = 1;
-constexpr int STANDARD_ERROR = 2;
-constexpr int READ_BLOCK_SIZE = 4096;
+constexpr std::size_t READ_BLOCK_SIZE = 4096;
 
 // Writes all of `data` through partial writes; the errno value of a failure, 0 when all went.
 int writeAll(int fd, std::string_view data) {
     while (!data.empty()) {
-        const int written = copyspeed_node_write(fd, data.data(), static_cast<int>(data.size()));
-        if (written < 0) {
-            return -written;
+        const ssize_t written = write(fd, data.data(), data.size());
+        if (written < 0 && errno != EINTR) {
+            return errno;
         }
-        data.remove_prefix(static_cast<std::size_t>(written));
+        if (written > 0) {
+            data.remove_prefix(static_cast<std::size_t>(written));
+        }
     }
     return 0;
 }
@@ -67,7 +67,7 @@ class NodeStreamMode final : public Terminal {
             if (read_error_ != 0) {
                 complain("read error", read_error_);
             }
-            const int write_error = writeAll(STANDARD_OUTPUT, screenAsText(screen));
+            const int write_error = writeAll(STDOUT_FILENO, screenAsText(screen));
             if (write_error != 0) {
                 complain("write error", write_error);
             }
@@ -96,14 +96,17 @@ class NodeStreamMode final : public Terminal {
     // The next byte, not a timer, tells a lone Esc from an escape sequence, so the bytes all
     // count as arriving at once. A read that fails ends the input as its end does.
     void readBlock() {
-        const int count = copyspeed_node_read(block_.data(), READ_BLOCK_SIZE);
+        const ssize_t count = read(STDIN_FILENO, block_.data(), block_.size());
+        if (count < 0 && errno == EINTR) {
+            return;
+        }
         std::vector<InputEvent> events;
         if (count > 0) {
-            for (int index = 0; index < count; ++index) {
+            for (ssize_t index = 0; index < count; ++index) {
                 decoder_.feed(block_[static_cast<std::size_t>(index)], 0, events);
             }
         } else {
-            read_error_ = -count;
+            read_error_ = count < 0 ? errno : 0;
             decoder_.finish(events);
             input_ended_ = true;
         }
@@ -116,7 +119,7 @@ class NodeStreamMode final : public Terminal {
         line += ": ";
         line += std::generic_category().message(error);
         line += '\n';
-        writeAll(STANDARD_ERROR, line);
+        writeAll(STDERR_FILENO, line);
     }
 
     [[nodiscard]] bool nothingLeft() const { return input_ended_ && decoded_.empty(); }
