@@ -43,13 +43,13 @@ void CopyFileReader::take(std::uint8_t byte) {
     }
     // A line that can no longer be the end marker and already passes the limit is refused now,
     // so that a long line is never held whole.
-    if (line_ != END_MARKER && file_.copy.size() + line_.size() > COPY_LIMIT) {
+    if (line_ != END_MARKER && file_.copy.size() + line_.size() > limit_) {
         endLine();
     }
 }
 
 void CopyFileReader::endLine() {
-    switch (addCopyLine(file_.copy, line_)) {
+    switch (addCopyLine(file_.copy, line_, limit_)) {
         case CopyLine::appended:
             line_.clear();
             break;
@@ -63,8 +63,8 @@ void CopyFileReader::endLine() {
     }
 }
 
-CopyFile readCopyFile(std::string_view bytes) {
-    CopyFileReader reader;
+CopyFile readCopyFile(std::string_view bytes, std::size_t limit) {
+    CopyFileReader reader(limit);
     reader.feed(bytes);
     return reader.finish();
 }
