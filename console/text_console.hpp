@@ -4,7 +4,6 @@
 #include <deque>
 #include <initializer_list>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -58,6 +57,8 @@ class TextConsole {
     void printUsing(std::string_view format, std::initializer_list<double> values);
     // One item of a line, written as printText, printNumber or printUsing writes it.
     void print(const PrintItem& item);
+    // The items of the line, then the end of the line.
+    void printLine(const PrintLine& line);
 
     // The prompt exactly as given, the line editor, the end of the line, then the one item of
     // the line. Ends while waiting for a key.
@@ -79,7 +80,6 @@ class TextConsole {
   private:
     void take(const Terminal::Input& input);
     void actOnBreak();
-    void printPicture(std::string_view format, std::span<const double> values);
     Key blockingKeyRead();
     std::string editLine();
 
