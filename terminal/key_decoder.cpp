@@ -193,6 +193,20 @@ void KeyDecoder::feed(std::uint8_t byte, Millis now, std::vector<InputEvent>& ou
     }
 }
 
+void KeyDecoder::feed(std::span<const std::uint8_t> bytes, Millis now,
+                      std::vector<InputEvent>& out) {
+    for (const std::uint8_t byte : bytes) {
+        // A printable ASCII byte between keys is the key of its code: by far the commonest byte,
+        // it needs no trip through the states.
+        if (state_ == State::ground && byte >= 0x20 && byte < DEL_BYTE) {
+            after_carriage_return_ = false;
+            out.push_back(keyEvent(byte));
+        } else {
+            feed(byte, now, out);
+        }
+    }
+}
+
 void KeyDecoder::expire(Millis now, std::vector<InputEvent>& out) {
     if (state_ == State::escape && now - escape_time_ >= LONE_ESC_TIMEOUT_MS) {
         state_ = State::ground;
