@@ -178,6 +178,17 @@ Key TextConsole::blockingKeyRead() {
     }
 }
 
+namespace {
+
+// A key the line editor takes as a character of the line.
+bool isLineCharacter(const Key& key) {
+    const bool left_arrow = key.code == 0 && key.scan == scan_code::LEFT;
+    return key.code != key_code::ENTER && key.code != key_code::BACKSPACE &&
+           key.code != key_code::ESC && !left_arrow;
+}
+
+}  // namespace
+
 std::string TextConsole::editLine() {
     const bool was_visible = screen_.cursor_visible;
     screen_.cursor_visible = true;
@@ -187,8 +198,7 @@ std::string TextConsole::editLine() {
         if (key.code == key_code::ENTER) {
             break;
         }
-        const bool left_arrow = key.code == 0 && key.scan == scan_code::LEFT;
-        if (key.code == key_code::BACKSPACE || left_arrow || key.code == key_code::ESC) {
+        if (!isLineCharacter(key)) {
             // Esc takes the whole entry back, one character at a time.
             const std::size_t count = key.code == key_code::ESC ? line.size() : 1;
             for (std::size_t i = 0; i < count && !line.empty(); ++i) {
@@ -200,8 +210,15 @@ std::string TextConsole::editLine() {
         if (line.size() >= LINE_LIMIT) {
             continue;
         }
+        // The characters queued behind this one join it, and the screen takes them as one run:
+        // nothing can come between them, as only a wait looks at the input.
+        const std::size_t start = line.size();
         line.push_back(static_cast<char>(key.code));
-        writeCharacters(screen_, std::string_view(&line.back(), 1));
+        while (!queue_.empty() && line.size() < LINE_LIMIT && isLineCharacter(queue_.front())) {
+            line.push_back(static_cast<char>(queue_.front().code));
+            queue_.pop_front();
+        }
+        writeCharacters(screen_, std::string_view(line).substr(start));
     }
     screen_.cursor_visible = was_visible;
     return line;
