@@ -117,8 +117,7 @@ std::string TextConsole::readKey() {
     if (queue_.empty()) {
         return {};
     }
-    const Key key = queue_.front();
-    queue_.pop_front();
+    const Key key = queue_.pop();
     // A key without a character reads as code 0 and its scan code.
     if (key.code == 0) {
         return {'\0', static_cast<char>(key.scan)};
@@ -143,7 +142,7 @@ void TextConsole::take(const Terminal::Input& input) {
         if (event.kind == InputEvent::Kind::break_request) {
             break_requested_ = true;
         } else {
-            queue_.push_back(event.key);
+            queue_.push(event.key);
         }
     }
     input_ended_ = input_ended_ || input.ended;
@@ -167,9 +166,7 @@ Key TextConsole::blockingKeyRead() {
     for (;;) {
         actOnBreak();
         if (!queue_.empty()) {
-            const Key key = queue_.front();
-            queue_.pop_front();
-            return key;
+            return queue_.pop();
         }
         if (input_ended_) {
             endProgram();
@@ -215,8 +212,7 @@ std::string TextConsole::editLine() {
         const std::size_t start = line.size();
         line.push_back(static_cast<char>(key.code));
         while (!queue_.empty() && line.size() < LINE_LIMIT && isLineCharacter(queue_.front())) {
-            line.push_back(static_cast<char>(queue_.front().code));
-            queue_.pop_front();
+            line.push_back(static_cast<char>(queue_.pop().code));
         }
         writeCharacters(screen_, std::string_view(line).substr(start));
     }

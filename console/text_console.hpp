@@ -1,12 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/key.hpp"
 #include "console/screen.hpp"
@@ -30,6 +31,29 @@ enum class ItemKind : std::uint8_t { number, text };
 struct EntryItem {
     Extended number{};
     std::string text;
+};
+
+// Keys taken from the terminal and not yet read, oldest first: one buffer, read from `next`, whose
+// read part is dropped once it is at least half of it, so that keys cost no allocation each and
+// the buffer stays within twice the keys waiting.
+struct KeyQueue {
+    std::vector<Key> keys;
+    std::size_t next = 0;
+
+    [[nodiscard]] bool empty() const { return next == keys.size(); }
+    [[nodiscard]] const Key& front() const { return keys[next]; }
+    Key pop() { return keys[next++]; }
+    void push(Key key) {
+        if (next != 0 && next >= keys.size() - next) {
+            keys.erase(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(next));
+            next = 0;
+        }
+        keys.push_back(key);
+    }
+    void clear() {
+        keys.clear();
+        next = 0;
+    }
 };
 
 // The text console of the whole run: the screen model, the key queue, the break request and the
@@ -85,7 +109,7 @@ class TextConsole {
 
     Terminal& terminal_;
     Screen screen_{};
-    std::deque<Key> queue_;
+    KeyQueue queue_;
     bool break_requested_ = false;
     bool input_ended_ = false;
 };
