@@ -14,9 +14,4 @@ std::vector<std::size_t> illegalPositions(std::string_view copy) {
     return positions;
 }
 
-PrintLine illegalPositionLine(std::size_t index) {
-    return {textItem("The "), numberItem(static_cast<double>(index + 1)),
-            textItem("th character is illegal.")};
-}
-
 }  // namespace copyspeed

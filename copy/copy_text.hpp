@@ -13,9 +13,6 @@ inline constexpr std::size_t COPY_LIMIT = 2000;
 // The line that ends a copy; it is no part of it.
 inline constexpr std::string_view END_MARKER = "*";
 
-// What the copy entry shows of a copy that would pass COPY_LIMIT.
-inline constexpr std::string_view COPY_TOO_LONG = "Copy has exceeded 2000 chars. Abend.";
-
 // The copy as typed: its lines joined with nothing between them, at most COPY_LIMIT codes.
 using CopyText = std::string;
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "copy/copy_check.hpp"
+#include "messages/check_lines.hpp"
 
 namespace copyspeed {
 

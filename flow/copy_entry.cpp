@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "messages/check_lines.hpp"
+
 namespace copyspeed {
 namespace {
 
@@ -56,7 +58,7 @@ bool verifyCopy(TextConsole& console, const CopyText& copy) {
 void showOverflow(TextConsole& console) {
     console.clearScreen();
     locateAt(console, 8, 1);
-    console.printText(COPY_TOO_LONG);
+    console.printText(copyTooLongLine());
     console.endLine();
     console.printText("Start all over. Touch any key.");
     waitForAnyKey(console);

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-#include "speed/results.hpp"
+#include "messages/result_lines.hpp"
 
 namespace copyspeed {
 namespace {

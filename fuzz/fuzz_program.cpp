@@ -11,7 +11,7 @@
 #include "console/screen.hpp"
 #include "flow/driver.hpp"
 #include "fuzz/fuzz_check.hpp"
-#include "terminal/renderer.hpp"
+#include "terminal/screen_text.hpp"
 #include "tests/support/scripted_terminal.hpp"
 #include "tests/support/utf8.hpp"
 

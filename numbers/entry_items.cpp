@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <system_error>
 
 namespace copyspeed {
@@ -20,9 +21,18 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// A number item read from the start of a text: its value, how many characters it took, and
+// whether they were a number at all (a value that is no number reads as 0).
+struct ScannedNumber {
+    Extended value;
+    std::size_t length = 0;
+    bool number = false;
+};
+
 // The digits after "&", with their base letter if any, as a 16-bit two's complement integer. No
 // digit, or a value of more than 16 bits, gives 0.
-Extended parseBasedInteger(std::string_view text) {
+ScannedNumber scanBasedInteger(std::string_view text) {
+    const char* const start = text.data();
     int base = 8;
     if (!text.empty()) {
         switch (text.front()) {
@@ -50,13 +60,17 @@ Extended parseBasedInteger(std::string_view text) {
     std::uint32_t value = 0;
     const std::from_chars_result read =
         std::from_chars(text.data(), text.data() + text.size(), value, base);
+    const auto length = static_cast<std::size_t>(read.ptr - start);
     if (read.ec != std::errc{} || value > 0xFFFF) {
-        return {};
+        return {.value = {}, .length = length, .number = false};
     }
-    return extendedFromInt(value >= 0x8000 ? std::int64_t{value} - 0x10000 : std::int64_t{value});
+    return {.value = extendedFromInt(value >= 0x8000 ? std::int64_t{value} - 0x10000
+                                                     : std::int64_t{value}),
+            .length = length,
+            .number = true};
 }
 
-Extended parseDecimal(std::string_view text) {
+ScannedNumber scanDecimal(std::string_view text) {
     std::size_t position = 0;
     bool negative = false;
     if (position < text.size() && (text[position] == '+' || text[position] == '-')) {
@@ -95,6 +109,7 @@ Extended parseDecimal(std::string_view text) {
         return {};
     }
 
+    const std::size_t mantissa_end = position;
     if (position < text.size() &&
         std::string_view("EeDd").find(text[position]) != std::string_view::npos) {
         ++position;
@@ -104,23 +119,48 @@ Extended parseDecimal(std::string_view text) {
             ++position;
         }
         // Without digits the letter is no exponent and the mantissa stands alone.
+        const std::size_t digits_start = position;
         std::int64_t written = 0;
         for (; position < text.size() && isDigit(text[position]); ++position) {
             written = std::min(written * 10 + (text[position] - '0'), EXPONENT_CAP);
         }
         exponent += exponent_negative ? -written : written;
+        if (position == digits_start) {
+            position = mantissa_end;
+        }
     }
-    return extendedFromDecimal(negative, significant, static_cast<std::int32_t>(exponent));
+    return {
+        .value = extendedFromDecimal(negative, significant, static_cast<std::int32_t>(exponent)),
+        .length = position,
+        .number = true};
+}
+
+ScannedNumber scanNumberItem(std::string_view text) {
+    if (!text.empty() && text.front() == '&') {
+        ScannedNumber based = scanBasedInteger(text.substr(1));
+        ++based.length;
+        return based;
+    }
+    return scanDecimal(text);
 }
 
 }  // namespace
 
 Extended parseNumberItem(std::string_view line) {
-    const std::string_view text = skipLeadingSpace(line);
-    if (!text.empty() && text.front() == '&') {
-        return parseBasedInteger(text.substr(1));
+    return scanNumberItem(skipLeadingSpace(line)).value;
+}
+
+std::optional<Extended> parseWholeNumber(std::string_view text) {
+    const std::size_t start = text.find_first_not_of(' ');
+    if (start == std::string_view::npos) {
+        return std::nullopt;
     }
-    return parseDecimal(text);
+    const std::string_view rest = text.substr(start);
+    const ScannedNumber scanned = scanNumberItem(rest);
+    if (!scanned.number || rest.find_first_not_of(' ', scanned.length) != std::string_view::npos) {
+        return std::nullopt;
+    }
+    return scanned.value;
 }
 
 std::string parseTextItem(std::string_view line) {

@@ -11,7 +11,7 @@
 
 #include "posix/posix_io.hpp"
 #include "posix/signals.hpp"
-#include "terminal/renderer.hpp"
+#include "terminal/screen_text.hpp"
 
 namespace copyspeed {
 namespace {

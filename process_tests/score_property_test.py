@@ -105,8 +105,10 @@ def scored(case: Case, lines: list[bytes], folder: str, index: int,
     path = os.path.join(folder, f"copy-{index}.txt")
     with open(path, "wb") as file:
         file.write(data)
-    done = subprocess.run([SCORE, "--bits-per-word", case.bits, "--speed", case.speed,
-                           "--ratio", case.ratio, path], capture_output=True, timeout=30)
+    # Enter alone on the screen takes the standard 50, as leaving the option out does.
+    bits = ["--bits-per-word", case.bits] if case.bits else []
+    done = subprocess.run([SCORE, *bits, "--speed", case.speed, "--ratio", case.ratio, path],
+                          capture_output=True, timeout=30)
     return done.returncode, done.stdout.decode("utf-8").splitlines()
 
 

@@ -151,7 +151,7 @@ class ScoreTest(unittest.TestCase):
         self.assertEqual(objects[1]["illegal_positions"], [1, 3])
         self.assertIsNone(objects[1]["bits"])
         self.assertEqual((objects[2]["status"], objects[2]["illegal_positions"]), ("overflow", []))
-        self.assertIsNone(objects[3]["illegal_positions"])
+        self.assertEqual(objects[3]["illegal_positions"], [])
         # Every figure is the CSV's, digit for digit.
         self.assertIn('"apparent_wpm":-58.000,"actual_wpm":58.000,', json_out)
 
@@ -197,6 +197,17 @@ class ScoreTest(unittest.TestCase):
             (["--speed", "20", "--format", "xml", "missing"],
              "--format: 'xml' is not one of text, csv and json"),
             (["--speed", "20", "-q", "missing"], "-q: unknown option"),
+            # A value is a number and nothing else, never a shorter one.
+            (["--speed", "20", "--ratio", "1,5", "missing"],
+             "--ratio: '1,5' is not a speed ratio from 0.1 to 1.9"),
+            (["--speed", "20abc", "missing"],
+             "--speed: '20abc' is not a keyer speed setting from 5 to 100"),
+            (["--speed", "201\b", "missing"],
+             "--speed: '201'$'\\b' is not a keyer speed setting from 5 to 100"),
+            (["--speed", "20", "--bits-per-word=50\x1b", "missing"],
+             "--bits-per-word: '50'$'\\033' is not a bits-per-word setting from -32768 to 32767"),
+            (["--speed", "20", "--bits-per-word", "", "missing"],
+             "--bits-per-word: '' is not a bits-per-word setting from -32768 to 32767"),
             (["missing", "--speed"], "--speed: needs a value, a keyer speed setting from 5 to 100"),
         ]
         for arguments, message in cases:
@@ -209,10 +220,47 @@ class ScoreTest(unittest.TestCase):
         status, out, err = self.run_score("--help")
         self.assertEqual((status, err), (0, ""))
         self.assertTrue(out.startswith("Usage: copyspeed-score [--bits-per-word N] --speed N"))
-        for option in ("--bits-per-word", "--speed", "--ratio", "--format", "--help",
+        for option in ("--bits-per-word", "--speed", "--ratio", "--format", "-h, --help",
                        "--version"):
             self.assertIn(f"\n  {option}", out)
-        self.assertEqual(self.run_score("--version"), (0, f"copyspeed-score {VERSION}\n", ""))
+        self.assertEqual(self.run_score("-h"), (0, out, ""))
+        self.assertEqual(self.run_score("--he"), (0, out, ""))
+        version = (f"copyspeed-score {VERSION}\n"
+                   "Copyright (c) 2026 the copyspeed developers\n"
+                   "Free software under the MIT licence: free to change and share, with no "
+                   "warranty.\n")
+        for option in ("--version", "--vers"):
+            with self.subTest(option=option):
+                self.assertEqual(self.run_score(option), (0, version, ""))
+
+    def test_unique_prefixes_name_their_options(self) -> None:
+        self.write("paris.txt", b"PARIS PARIS\n")
+        status, out, err = self.run_score("--spe", "20", "--rat=1", "--bits", "50", "--form",
+                                          "csv", "paris.txt")
+        self.assertEqual((status, err), (0, ""))
+        self.assertEqual(out.splitlines()[1], README_CSV.splitlines()[1])
+
+    def test_file_names_in_messages_are_quoted_as_coreutils_quotes_them(self) -> None:
+        cases = [
+            ("", "''"),
+            ("no such", "'no such'"),
+            ("two\nlines", "'two'$'\\n''lines'"),
+            ("it's", "\"it's\""),
+            ("bad\udcff", "'bad'$'\\377'"),
+        ]
+        for name, quoted in cases:
+            with self.subTest(name=name):
+                status, out, err = self.run_score("--speed", "20", name)
+                self.assertEqual((status, out), (2, ""))
+                self.assertEqual(err, f"copyspeed-score: {quoted}: No such file or directory\n")
+
+    def test_csv_is_utf8_whatever_the_file_names_hold(self) -> None:
+        name = os.fsdecode(b"caf\xc3\xa9\xff.txt")
+        self.write(name, b"PARIS\n")
+        status, out, err = self.run_score("--speed", "20", "--format", "csv", name)
+        self.assertEqual((status, err), (0, ""))
+        rows = list(csv.reader(io.StringIO(out, newline="")))
+        self.assertEqual(rows[1][:2], ["caf\u00e9\ufffd.txt", "legal"])
 
 
 if __name__ == "__main__":

@@ -1,6 +1,5 @@
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -12,7 +11,8 @@
 #include "score/copy_score.hpp"
 #include "score/file_input.hpp"
 #include "score/options.hpp"
-#include "score/report.hpp"
+#include "score/quoting.hpp"
+#include "score/score_pile.hpp"
 
 namespace {
 
@@ -35,22 +35,17 @@ void complain(std::string_view message) {
 
 int scoreFiles(const copyspeed::ScoreOptions& options) {
     copyspeed::CopyFiles files(STDIN_FILENO);
-    copyspeed::Report report(options.format, options.settings, options.files.size() > 1);
-    int status = copyspeed::EXIT_ALL_LEGAL;
-    writeOut(report.opening());
-    for (const std::string& name : options.files) {
-        copyspeed::CopyScore score;
-        const auto copy = files.read(name);
-        if (const auto* error = std::get_if<std::error_code>(&copy)) {
-            complain(name + ": " + error->message());
-            score.status = copyspeed::CopyStatus::unreadable;
-        } else {
-            score = copyspeed::scoreCopy(std::get<copyspeed::CopyFile>(copy), options.settings);
-        }
-        writeOut(report.entry(name, score));
-        status = std::max(status, copyspeed::exitStatusFor(score.status));
-    }
-    return status;
+    return copyspeed::scorePile(
+        options,
+        [&](std::size_t index) {
+            const std::string& name = options.files[index];
+            copyspeed::CopyRead copy = files.read(name);
+            if (const auto* error = std::get_if<std::error_code>(&copy)) {
+                complain(copyspeed::quotedName(name) + ": " + error->message());
+            }
+            return copy;
+        },
+        writeOut);
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include <cstddef>
 #include <optional>
 #include <utility>
+#include <variant>
 
 #include "encoding/utf8_decoder.hpp"
 #include "numbers/entry_items.hpp"
+#include "score/quoting.hpp"
 #include "score/version.hpp"
 
 namespace copyspeed {
@@ -25,8 +27,10 @@ const OptionSpec& optionFor(OptionId id) {
                          [id](const OptionSpec& option) { return option.id == id; });
 }
 
-// The value as the line editor would hold it, typed key by key.
-std::string typedEntry(std::string_view value) {
+// The value as a number entry: the codes the line editor would hold, typed key by key, read as
+// one number and nothing else. None when it is no number, holds anything after the number, or
+// is longer than the line editor takes, so that no value is silently read shorter.
+std::optional<Extended> numberValue(std::string_view value) {
     Utf8Decoder decoder;
     std::string codes;
     for (const char byte : value) {
@@ -35,17 +39,52 @@ std::string typedEntry(std::string_view value) {
         }
     }
     decoder.finish(codes);
-    codes.resize(std::min(codes.size(), LINE_LIMIT));
-    return codes;
+    if (codes.size() > LINE_LIMIT) {
+        return std::nullopt;
+    }
+    return parseWholeNumber(codes);
 }
 
 std::string refusal(const OptionSpec& option, std::string_view value) {
     std::string error(option.name);
-    error += ": '";
-    error += value;
-    error += "' is not ";
+    error += ": ";
+    error += quotedValue(value);
+    error += " is not ";
     error += option.accepts;
     return error;
+}
+
+// The option that `name` (with its dashes) names: its whole name, a unique prefix of one, or -h.
+// The refusal when it names none, or more than one.
+std::variant<const OptionSpec*, std::string> findOption(std::string_view name) {
+    if (name == "-h") {
+        return &optionFor(OptionId::help);
+    }
+    const std::string unknown = quotedName(name) + ": unknown option";
+    if (!name.starts_with("--")) {
+        return unknown;
+    }
+    std::vector<const OptionSpec*> candidates;
+    for (const OptionSpec& option : OPTIONS) {
+        if (option.name == name) {
+            return &option;
+        }
+        if (option.name.starts_with(name)) {
+            candidates.push_back(&option);
+        }
+    }
+    if (candidates.empty()) {
+        return unknown;
+    }
+    if (candidates.size() > 1) {
+        std::string error = quotedName(name) + ": ambiguous option, could be";
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            error += i == 0 ? " " : i + 1 == candidates.size() ? " or " : ", ";
+            error += candidates[i]->name;
+        }
+        return error;
+    }
+    return candidates.front();
 }
 
 // Stores the option's value; the refusal when there is one.
@@ -55,26 +94,27 @@ std::optional<std::string> takeValue(const OptionSpec& option, std::string_view 
     const auto accepted = [](EntryVerdict verdict) { return verdict == EntryVerdict::accepted; };
     switch (option.id) {
         case OptionId::bits_per_word: {
-            const SettingEntry<std::int16_t> entry =
-                readBitsPerWord(parseNumberItem(typedEntry(value)));
-            if (!accepted(entry.verdict)) {
+            const std::optional<Extended> number = numberValue(value);
+            const SettingEntry<std::int16_t> entry = readBitsPerWord(number.value_or(Extended{}));
+            if (!number || !accepted(entry.verdict)) {
                 return refusal(option, value);
             }
             settings.bits_per_word = entry.value;
             return std::nullopt;
         }
         case OptionId::speed: {
-            const SettingEntry<std::int16_t> entry =
-                readKeyerSpeed(parseNumberItem(typedEntry(value)));
-            if (!accepted(entry.verdict)) {
+            const std::optional<Extended> number = numberValue(value);
+            const SettingEntry<std::int16_t> entry = readKeyerSpeed(number.value_or(Extended{}));
+            if (!number || !accepted(entry.verdict)) {
                 return refusal(option, value);
             }
             settings.keyer_speed = entry.value;
             return std::nullopt;
         }
         case OptionId::ratio: {
-            const SettingEntry<float> entry = readSpeedRatio(parseNumberItem(typedEntry(value)));
-            if (!accepted(entry.verdict)) {
+            const std::optional<Extended> number = numberValue(value);
+            const SettingEntry<float> entry = readSpeedRatio(number.value_or(Extended{}));
+            if (!number || !accepted(entry.verdict)) {
                 return refusal(option, value);
             }
             settings.speed_ratio = entry.value;
@@ -126,15 +166,14 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
         }
         const std::size_t equals = argument.find('=');
         const std::string_view name = argument.substr(0, equals);
-        const auto* option =
-            std::find_if(OPTIONS.begin(), OPTIONS.end(),
-                         [name](const OptionSpec& candidate) { return candidate.name == name; });
-        if (!argument.starts_with("--") || option == OPTIONS.end()) {
-            return usageError(std::string(name) + ": unknown option");
+        const auto found = findOption(name);
+        if (const auto* refused = std::get_if<std::string>(&found)) {
+            return usageError(*refused);
         }
+        const OptionSpec* const option = std::get<const OptionSpec*>(found);
         if (option->value_name.empty()) {
             if (equals != std::string_view::npos) {
-                return usageError(std::string(name) + ": takes no value");
+                return usageError(std::string(option->name) + ": takes no value");
             }
             command.action = option->id == OptionId::help ? CommandLine::Action::help
                                                           : CommandLine::Action::version;
@@ -146,7 +185,7 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
         } else if (i + 1 < arguments.size()) {
             value = arguments[++i];
         } else {
-            return usageError(std::string(name) + ": needs a value, " +
+            return usageError(std::string(option->name) + ": needs a value, " +
                               std::string(option->accepts));
         }
         if (std::optional<std::string> refused = takeValue(*option, value, options)) {
@@ -195,7 +234,7 @@ std::string helpText() {
         "in at the same settings. FILE '-' is standard input.\n\n";
     text += "Options:\n";
     for (const OptionSpec& option : OPTIONS) {
-        text += "  ";
+        text += option.id == OptionId::help ? "  -h, " : "  ";
         text += option.name;
         if (!option.value_name.empty()) {
             text += ' ';
@@ -215,6 +254,10 @@ std::string versionText() {
     std::string text(PROGRAM);
     text += ' ';
     text += VERSION;
+    text += '\n';
+    text += COPYRIGHT;
+    text += '\n';
+    text += LICENCE;
     text += '\n';
     return text;
 }

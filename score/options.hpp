@@ -51,10 +51,12 @@ struct CommandLine {
     std::string error;     // for usage_error: "NAME: reason", without the program's name
 };
 
-// The arguments after the program's name, in order; the first usage error, --help or --version
-// ends the reading. A setting's value is read as its screen reads the same text typed: the bytes
-// decoded as the keyboard decodes them, at most the line editor's 255 codes, then the number item
-// of that line, refused where the screen would ask again or end with error 6.
+// The arguments after the program's name, in order, as getopt_long takes long options (a unique
+// prefix names its option; -h is --help); the first usage error, --help or --version ends the
+// reading. A setting's value is read as its screen reads the same text typed: the bytes decoded
+// as the keyboard decodes them, at most the line editor's 255 codes, then the number item of that
+// line, refused where the screen would ask again or end with error 6, and refused when anything
+// but blanks stands around the number.
 CommandLine parseCommandLine(const std::vector<std::string_view>& arguments);
 
 std::string helpText();

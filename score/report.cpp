@@ -6,13 +6,12 @@
 #include <cstdint>
 #include <optional>
 
-#include "copy/copy_check.hpp"
-#include "copy/copy_text.hpp"
-#include "encoding/utf8_decoder.hpp"
+#include "messages/check_lines.hpp"
+#include "messages/result_lines.hpp"
 #include "numbers/fatal_error.hpp"
 #include "numbers/number_format.hpp"
 #include "numbers/print_item.hpp"
-#include "speed/results.hpp"
+#include "score/quoting.hpp"
 
 namespace copyspeed {
 namespace {
@@ -28,8 +27,6 @@ constexpr std::string_view POSITIONS_NAME = "illegal_positions";
 // The screen's own field for the speeds, so that the digits are the screen's; without the blanks
 // that align it and the "%" of a value too wide for it.
 constexpr std::string_view SPEED_FIELD = "###.###";
-
-constexpr std::string_view REPLACEMENT_CHARACTER = "\xEF\xBF\xBD";
 
 std::string_view statusWord(CopyStatus status) {
     switch (status) {
@@ -79,24 +76,15 @@ Figures figuresOf(const CopyScore& score, const MeasurementSettings& settings) {
     };
 }
 
-// Counted from 1; none where the copy was not checked.
-std::optional<std::vector<std::size_t>> positionsOf(const CopyScore& score) {
-    switch (score.status) {
-        case CopyStatus::legal:
-        case CopyStatus::overflow:
-            return std::vector<std::size_t>{};
-        case CopyStatus::illegal: {
-            std::vector<std::size_t> positions;
-            for (const std::size_t index : score.illegal_positions) {
-                positions.push_back(index + 1);
-            }
-            return positions;
+// Counted from 1; none where the copy is legal or was not checked.
+std::vector<std::size_t> positionsOf(const CopyScore& score) {
+    std::vector<std::size_t> positions;
+    if (score.status == CopyStatus::illegal) {
+        for (const std::size_t index : score.illegal_positions) {
+            positions.push_back(index + 1);
         }
-        case CopyStatus::too_long:
-        case CopyStatus::unreadable:
-            break;
     }
-    return std::nullopt;
+    return positions;
 }
 
 std::string csvField(std::string_view text) {
@@ -114,40 +102,11 @@ std::string csvField(std::string_view text) {
     return field;
 }
 
-// The length of the valid UTF-8 character that `text` starts with, 0 when its first byte starts
-// none. The keyboard's decoder decides: a character is valid when it yields exactly one code and
-// no byte of it is refused.
-std::size_t utf8CharacterLength(std::string_view text) {
-    Utf8Decoder decoder;
-    std::string codes;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (decoder.feed(static_cast<std::uint8_t>(text[i]), codes) == Utf8Decoder::Fed::ascii) {
-            return 0;
-        }
-        if (!codes.empty()) {
-            return codes.size() == 1 && !decoder.pending() && i > 0 ? i + 1 : 0;
-        }
-    }
-    return 0;
-}
-
 void appendJsonString(std::string& out, std::string_view text) {
     constexpr std::string_view HEX = "0123456789abcdef";
     out += '"';
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto byte = static_cast<std::uint8_t>(text[i]);
-        if (byte >= 0x80) {
-            const std::size_t length = utf8CharacterLength(text.substr(i));
-            if (length == 0) {
-                out += REPLACEMENT_CHARACTER;
-                ++i;
-            } else {
-                out += text.substr(i, length);
-                i += length;
-            }
-            continue;
-        }
+    for (const char c : validUtf8(text)) {
+        const auto byte = static_cast<std::uint8_t>(c);
         switch (byte) {
             case '"':
                 out += "\\\"";
@@ -180,7 +139,6 @@ void appendJsonString(std::string& out, std::string_view text) {
                 }
                 break;
         }
-        ++i;
     }
     out += '"';
 }
@@ -206,7 +164,7 @@ std::vector<std::string> textLines(const CopyScore& score, const MeasurementSett
             lines.push_back(fatalErrorLine(ERROR_OVERFLOW, score.overflow_place));
             break;
         case CopyStatus::too_long:
-            lines.emplace_back(COPY_TOO_LONG);
+            lines.push_back(copyTooLongLine());
             break;
         case CopyStatus::unreadable:
             break;
@@ -227,7 +185,7 @@ std::string csvHeader() {
 
 std::string csvRow(std::string_view file, const CopyScore& score,
                    const MeasurementSettings& settings) {
-    std::string row = csvField(file);
+    std::string row = csvField(validUtf8(file));
     row += ',';
     row += statusWord(score.status);
     for (const std::optional<std::string>& figure : figuresOf(score, settings)) {
@@ -236,7 +194,7 @@ std::string csvRow(std::string_view file, const CopyScore& score,
     }
     row += ',';
     std::string positions;
-    for (const std::size_t position : positionsOf(score).value_or(std::vector<std::size_t>{})) {
+    for (const std::size_t position : positionsOf(score)) {
         if (!positions.empty()) {
             positions += ' ';
         }
@@ -262,18 +220,15 @@ std::string jsonLine(std::string_view file, const CopyScore& score,
     line += ",\"";
     line += POSITIONS_NAME;
     line += "\":";
-    if (const std::optional<std::vector<std::size_t>> positions = positionsOf(score)) {
-        line += '[';
-        for (std::size_t i = 0; i < positions->size(); ++i) {
-            if (i > 0) {
-                line += ',';
-            }
-            line += std::to_string(positions->at(i));
+    line += '[';
+    const std::vector<std::size_t> positions = positionsOf(score);
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        if (i > 0) {
+            line += ',';
         }
-        line += ']';
-    } else {
-        line += "null";
+        line += std::to_string(positions[i]);
     }
+    line += ']';
     line += '}';
     return line;
 }

@@ -21,8 +21,10 @@ ALLOWED = {
     "posix": {"posix", "terminal", "console", "encoding", "numbers"},
     "copy": {"copy", "numbers"},
     "speed": {"speed", "copy", "numbers"},
-    "flow": {"flow", "console", "copy", "speed", "numbers"},
-    "score": {"score", "copy", "speed", "encoding", "numbers"},
+    "messages": {"messages", "speed", "copy", "numbers"},
+    "grade": {"grade", "speed", "copy", "numbers"},
+    "flow": {"flow", "console", "messages", "copy", "speed", "numbers"},
+    "score": {"score", "messages", "grade", "copy", "speed", "encoding", "numbers"},
 }
 # Folders that hold code but are no layer of the program: its tests, fuzz targets and tools.
 NOT_LAYERS = {"tests", "fuzz", "bench", "scripts", "process_tests", "e2e_tests", "cmake",

@@ -26,7 +26,7 @@ mapfile -t cpp < <(git ls-files '*.cpp' '*.hpp')
 echo "lint: clang-format on ${#cpp[@]} files"
 clang-format --dry-run -Werror "${cpp[@]}"
 
-mapfile -t sources < <(git ls-files -- '*.cpp' | grep -E '^(numbers|encoding|console|terminal|posix|copy|speed|flow|score)/')
+mapfile -t sources < <(git ls-files -- '*.cpp' | grep -E '^(numbers|encoding|console|terminal|posix|copy|speed|messages|grade|flow|score)/')
 echo "lint: clang-tidy on ${#sources[@]} sources"
 # The configuration's header filter covers the headers these sources include; xargs fails when
 # any run does.

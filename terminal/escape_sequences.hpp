@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // The escape sequences the program sends, each named once. All are ECMA-48 or DEC private
@@ -38,5 +39,14 @@ inline constexpr std::string_view DEFAULT_CURSOR = "\x1b[0 q";
 inline constexpr std::string_view AUTOWRAP_OFF = "\x1b[?7l";
 // Autowrap back on (DECAWM set).
 inline constexpr std::string_view AUTOWRAP_ON = "\x1b[?7h";
+
+// Moves the cursor to `row`, `column`, counted from 1 (CUP "CSI row ; column H").
+inline void appendCursorPosition(int row, int column, std::string& out) {
+    out += CSI;
+    out += std::to_string(row);
+    out += ';';
+    out += std::to_string(column);
+    out += CURSOR_POSITION_FINAL;
+}
 
 }  // namespace copyspeed::escape

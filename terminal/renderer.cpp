@@ -40,14 +40,6 @@ int shownRows(const TerminalFrame& frame) {
     return frame.rows == SCREEN_ROWS ? SCREEN_ROWS : SCROLL_ROWS;
 }
 
-void appendCursorPosition(std::string& out, int row, int column) {
-    out += CSI;
-    out += std::to_string(row);
-    out += ';';
-    out += std::to_string(column);
-    out += CURSOR_POSITION_FINAL;
-}
-
 void appendRendition(std::string& out, std::uint8_t attribute) {
     const int foreground = attribute & 0x0F;
     const int background = (attribute >> 4) & 0x07;
@@ -91,7 +83,7 @@ void moveCursor(TerminalFrame& frame, int row, int column, std::string& out) {
         return;
     }
     std::string move;
-    appendCursorPosition(move, row, column);
+    appendCursorPosition(row, column, move);
     if (frame.cursor_row != row || !moveOverShownCells(frame, column, move.size(), out)) {
         out += move;
     }
@@ -223,21 +215,6 @@ void forgetCursorAndRendition(TerminalFrame& frame) {
     frame.cursor_row = 0;
     frame.cursor_column = 0;
     frame.rendition.reset();
-}
-
-std::string screenAsText(const Screen& screen) {
-    std::string text;
-    for (int row = 1; row <= SCREEN_ROWS; ++row) {
-        int end = SCREEN_COLUMNS;
-        while (end > 0 && isShownAsBlank(screen.cells[cellIndex(row, end)].code)) {
-            --end;
-        }
-        for (int column = 1; column <= end; ++column) {
-            text += glyphUtf8(screen.cells[cellIndex(row, column)].code);
-        }
-        text += '\n';
-    }
-    return text;
 }
 
 }  // namespace copyspeed

@@ -51,11 +51,3 @@ void invalidateFrame(TerminalFrame& frame);
 void forgetCursorAndRendition(TerminalFrame& frame);
 
 }  // namespace copyspeed
-
-namespace copyspeed {
-
-// The screen as 25 lines of UTF-8 text, each row's trailing blanks (codes 0x20, 0x00, 0xFF)
-// removed and a line feed after it: what the stream mode prints when the program ends.
-std::string screenAsText(const Screen& screen);
-
-}  // namespace copyspeed

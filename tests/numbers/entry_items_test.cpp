@@ -175,6 +175,58 @@ TEST(ParseNumberItem, GivesTheRatioEntryItsSingle) {
     EXPECT_EQ(toFloat(parseNumberItem("1E39")), std::numeric_limits<float>::infinity());
 }
 
+TEST(ParseWholeNumber, TakesANumberWithBlanksAroundItAndNothingElse) {
+    // The value is parseNumberItem's for the same text: only the refusals are new.
+    const std::vector<std::string> numbers = {
+        "20",   "  20  ", "-3.5",  "+7",     ".5",   "1.",    "1.E1",
+        "1e2",  "25d-1",  "1E+2",  "007",    "&H1F", "&hff",  "&o17",
+        "&Q17", "&17",    "&B101", "&HFFFF", "-0",   "0.000", "1e99999",
+    };
+    for (const std::string& text : numbers) {
+        EXPECT_EQ(parseWholeNumber(text), std::optional(parseNumberItem(text))) << text;
+    }
+    const std::vector<std::string> refused = {
+        "",
+        " ",
+        "abc",
+        "12abc",
+        "1 2",
+        "5,6",
+        "1.5.5",
+        ".",
+        "-",
+        "- 5",
+        "--5",
+        "1e",
+        "1e+",
+        "1D-",
+        "1ex",
+        "\t42",
+        "42\t",
+        "\n42",
+        "42\r",
+        "5\xB0",
+        "5\xFF",
+        "&",
+        "&H",
+        "&H1G",
+        "&18",
+        "&B102",
+        "&H10000",
+        "-&H1F",
+        "& H1",
+        "&H-1",
+        "&H+1",
+        "20\x08",
+        "20\x1B[D",
+        "2\x7F"
+        "0",
+    };
+    for (const std::string& text : refused) {
+        EXPECT_EQ(parseWholeNumber(text), std::nullopt) << text;
+    }
+}
+
 TEST(ParseTextItem, ReadsAQuotedTextOrTheTextUpToAComma) {
     struct Case {
         std::string line;

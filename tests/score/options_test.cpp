@@ -31,8 +31,6 @@ TEST(OptionsTest, SettingValuesAsTheScreensReadThem) {
     } cases[] = {
         {"--bits-per-word", "50", 50, 20, 1.0F},
         {"--bits-per-word", "0", 50, 20, 1.0F},
-        {"--bits-per-word", "", 50, 20, 1.0F},
-        {"--bits-per-word", "abc", 50, 20, 1.0F},
         {"--bits-per-word", "0.5", 50, 20, 1.0F},  // half to even: 0, which gives 50
         {"--bits-per-word", "0.6", 1, 20, 1.0F},
         {"--bits-per-word", "-3", -3, 20, 1.0F},
@@ -44,8 +42,12 @@ TEST(OptionsTest, SettingValuesAsTheScreensReadThem) {
         {"--speed", "100", 50, 100, 1.0F},
         {"--speed", "100.5", 50, 100, 1.0F},
         {"--speed", "5.5", 50, 6, 1.0F},
-        {"--speed", " 60 wpm", 50, 60, 1.0F},
+        {"--speed", "  60  ", 50, 60, 1.0F},
         {"--speed", "&H14", 50, 20, 1.0F},
+        {"--speed", "&o24", 50, 20, 1.0F},
+        {"--speed", "2E1", 50, 20, 1.0F},
+        {"--speed", "20.", 50, 20, 1.0F},
+        {"--speed", "+2.0d+1", 50, 20, 1.0F},
         {"--ratio", "0.1", 50, 20, 0.1F},
         {"--ratio", "1.9", 50, 20, 1.9F},
         {"--ratio", "1.90000001", 50, 20, 1.9F},
@@ -84,6 +86,41 @@ TEST(OptionsTest, RefusedValuesNameTheOptionAndWhatItAccepts) {
         {"--ratio", "1.9000001", "--ratio: '1.9000001' is not a speed ratio from 0.1 to 1.9"},
         {"--ratio", "0", "--ratio: '0' is not a speed ratio from 0.1 to 1.9"},
         {"--ratio", "1e39", "--ratio: '1e39' is not a speed ratio from 0.1 to 1.9"},
+        // A number and nothing else: never a silently shorter value.
+        {"--bits-per-word", "",
+         "--bits-per-word: '' is not a bits-per-word setting from -32768 to 32767"},
+        {"--bits-per-word", "abc",
+         "--bits-per-word: 'abc' is not a bits-per-word setting from -32768 to 32767"},
+        {"--bits-per-word", "  ",
+         "--bits-per-word: '  ' is not a bits-per-word setting from -32768 to 32767"},
+        {"--bits-per-word", "&",
+         "--bits-per-word: '&' is not a bits-per-word setting from -32768 to 32767"},
+        {"--bits-per-word", "&H",
+         "--bits-per-word: '&H' is not a bits-per-word setting from -32768 to 32767"},
+        {"--bits-per-word", "&H10000",
+         "--bits-per-word: '&H10000' is not a bits-per-word setting from -32768 to 32767"},
+        {"--bits-per-word", "-&H1F",
+         "--bits-per-word: '-&H1F' is not a bits-per-word setting from -32768 to 32767"},
+        {"--bits-per-word", ".",
+         "--bits-per-word: '.' is not a bits-per-word setting from -32768 to 32767"},
+        {"--ratio", "1,5", "--ratio: '1,5' is not a speed ratio from 0.1 to 1.9"},
+        {"--ratio", "1.5.", "--ratio: '1.5.' is not a speed ratio from 0.1 to 1.9"},
+        {"--ratio", "1e", "--ratio: '1e' is not a speed ratio from 0.1 to 1.9"},
+        {"--ratio", "1e-", "--ratio: '1e-' is not a speed ratio from 0.1 to 1.9"},
+        {"--speed", "20abc", "--speed: '20abc' is not a keyer speed setting from 5 to 100"},
+        {"--speed", " 60 wpm", "--speed: ' 60 wpm' is not a keyer speed setting from 5 to 100"},
+        {"--speed", "&H1G", "--speed: '&H1G' is not a keyer speed setting from 5 to 100"},
+        {"--speed", "&19", "--speed: '&19' is not a keyer speed setting from 5 to 100"},
+        {"--speed", "2 0", "--speed: '2 0' is not a keyer speed setting from 5 to 100"},
+        // Blanks only: a tab, a no-break space or a line end is no blank around the number.
+        {"--speed", "\t20", "--speed: ''$'\\t''20' is not a keyer speed setting from 5 to 100"},
+        {"--speed", "20\n", "--speed: '20'$'\\n' is not a keyer speed setting from 5 to 100"},
+        {"--speed", "20\xc2\xa0",
+         "--speed: '20\xc2\xa0' is not a keyer speed setting from 5 to 100"},
+        // Editing bytes are characters of the value, not edits; shown escaped, not sent raw.
+        {"--speed", "201\x08", "--speed: '201'$'\\b' is not a keyer speed setting from 5 to 100"},
+        {"--speed", "20\x7f", "--speed: '20'$'\\177' is not a keyer speed setting from 5 to 100"},
+        {"--speed", "9\x1b", "--speed: '9'$'\\033' is not a keyer speed setting from 5 to 100"},
         {"--format", "xml", "--format: 'xml' is not one of text, csv and json"},
         {"--format", "CSV", "--format: 'CSV' is not one of text, csv and json"},
     };
@@ -94,16 +131,20 @@ TEST(OptionsTest, RefusedValuesNameTheOptionAndWhatItAccepts) {
     }
 }
 
-TEST(OptionsTest, TheValueIsCutAtTheLineEditorsLimit) {
-    // The line editor keeps 255 codes: the blanks before the number push its digits out.
+TEST(OptionsTest, AValueLongerThanTheLineEditorTakesIsRefused) {
+    // The line editor keeps 255 codes; a longer value would be read cut short, so it is refused.
     const struct {
-        std::size_t blanks;
-        std::int16_t bits_per_word;
-    } cases[] = {{253, 20}, {254, 2}, {255, 50}};
+        std::string value;
+        bool accepted;
+    } cases[] = {
+        {std::string(253, ' ') + "20", true},
+        {std::string(254, ' ') + "20", false},
+        {"0." + std::string(252, '0') + "6", true},
+        {"0." + std::string(253, '0') + "6", false},
+    };
     for (const auto& c : cases) {
-        const std::string value = std::string(c.blanks, ' ') + "20";
-        const CommandLine command = parsed({"--speed", "20", "--bits-per-word", value, "a"});
-        EXPECT_EQ(command.options.settings.bits_per_word, c.bits_per_word) << c.blanks;
+        const CommandLine command = parsed({"--speed", "20", "--bits-per-word", c.value, "a"});
+        EXPECT_EQ(command.action == CommandLine::Action::score, c.accepted) << c.value.size();
     }
 }
 
@@ -129,6 +170,10 @@ TEST(OptionsTest, FormsOfTheCommandLine) {
          {"--format", "csv", "--speed", "20", "--format", "json", "a"},
          {"a"},
          OutputFormat::json},
+        {"unique_prefixes",
+         {"--spe", "20", "--f=csv", "--b", "40", "--r", "1", "a"},
+         {"a"},
+         OutputFormat::csv},
         {"negative_value",
          {"--bits-per-word", "-3", "--speed", "20", "a"},
          {"a"},
@@ -164,8 +209,13 @@ TEST(OptionsTest, UsageErrors) {
         {{"--speed", "20", "--colour", "a"}, "--colour: unknown option"},
         {{"--speed", "20", "--colour=red", "a"}, "--colour: unknown option"},
         {{"--speed", "20", "-s", "a"}, "-s: unknown option"},
-        {{"--speed", "20", "--sp", "20", "a"}, "--sp: unknown option"},
         {{"--help=yes"}, "--help: takes no value"},
+        {{"--he=yes"}, "--help: takes no value"},
+        {{"--speed", "20", "-hx", "a"}, "-hx: unknown option"},
+        {{"--speed", "20", "--speedy", "a"}, "--speedy: unknown option"},
+        // A name that would garble the message is quoted as coreutils quotes file names.
+        {{"--speed", "20", "--a b", "a"}, "'--a b': unknown option"},
+        {{"--speed", "20", "--\x1b[2J", "a"}, "'--'$'\\033''[2J': unknown option"},
         // The first error stops the reading.
         {{"--speed", "0", "--format", "xml", "a"},
          "--speed: '0' is not a keyer speed setting from 5 to 100"},
@@ -179,9 +229,15 @@ TEST(OptionsTest, UsageErrors) {
 
 TEST(OptionsTest, HelpAndVersionEndTheReading) {
     EXPECT_EQ(parsed({"--help"}).action, CommandLine::Action::help);
+    EXPECT_EQ(parsed({"-h"}).action, CommandLine::Action::help);
+    EXPECT_EQ(parsed({"--he"}).action, CommandLine::Action::help);
+    EXPECT_EQ(parsed({"--v"}).action, CommandLine::Action::version);
     EXPECT_EQ(parsed({"--version", "--speed", "0"}).action, CommandLine::Action::version);
     EXPECT_EQ(parsed({"--speed", "0", "--help"}).action, CommandLine::Action::usage_error);
-    EXPECT_EQ(versionText(), "copyspeed-score 1.0.0\n");
+    EXPECT_EQ(versionText(),
+              "copyspeed-score 1.0.0\n"
+              "Copyright (c) 2026 the copyspeed developers\n"
+              "Free software under the MIT licence: free to change and share, with no warranty.\n");
 }
 
 TEST(OptionsTest, HelpShowsEveryOptionOfTheTable) {
@@ -189,8 +245,9 @@ TEST(OptionsTest, HelpShowsEveryOptionOfTheTable) {
     EXPECT_TRUE(
         help.starts_with("Usage: copyspeed-score [--bits-per-word N] --speed N [--ratio R]\n"
                          "       [--format text|csv|json] FILE...\n"));
+    EXPECT_NE(help.find("\n  -h, --help\n"), std::string::npos);
     for (const OptionSpec& option : OPTIONS) {
-        const std::string line = "  " + std::string(option.name);
+        const std::string line = " " + std::string(option.name);
         EXPECT_NE(help.find(line), std::string::npos) << option.name;
         EXPECT_NE(help.find(option.help), std::string::npos) << option.name;
     }

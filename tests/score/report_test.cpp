@@ -105,7 +105,9 @@ TEST(ReportTest, CsvQuotesFileNamesThatNeedIt) {
         {R"(say "hi")", R"("say ""hi""")"},
         {"two\nlines", "\"two\nlines\""},
         {"cr\r", "\"cr\r\""},
-        {"caf\xc3\xa9\xff", "caf\xc3\xa9\xff"},
+        // UTF-8 throughout, as in the JSON: a byte that starts no character is U+FFFD.
+        {"caf\xc3\xa9\xff", "caf\xc3\xa9\xef\xbf\xbd"},
+        {"cut\xe2\x82,", "\"cut\xef\xbf\xbd\xef\xbf\xbd,\""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(csvRow(c.name, unreadable(), STANDARD), c.field + ",unreadable,,,,,,,,");
@@ -129,9 +131,9 @@ TEST(ReportTest, JsonLinesOfEveryStatus) {
         {scored(std::string(1490, '0')),
          R"({"file":"a","status":"overflow",)" + no_figures + R"("illegal_positions":[]})"},
         {tooLong(),
-         R"({"file":"a","status":"too-long",)" + no_figures + R"("illegal_positions":null})"},
+         R"({"file":"a","status":"too-long",)" + no_figures + R"("illegal_positions":[]})"},
         {unreadable(),
-         R"({"file":"a","status":"unreadable",)" + no_figures + R"("illegal_positions":null})"},
+         R"({"file":"a","status":"unreadable",)" + no_figures + R"("illegal_positions":[]})"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(jsonLine("a", c.score, STANDARD), c.line);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/text_console.hpp"
+#include "terminal/screen_text.hpp"
 #include "tests/support/ansi_emulator.hpp"
 
 namespace copyspeed {

@@ -1,4 +1,4 @@
-#include "speed/results.hpp"
+#include "messages/result_lines.hpp"
 
 namespace copyspeed {
 

@@ -1,0 +1,241 @@
+#include "score/quoting.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "encoding/utf8_decoder.hpp"
+
+namespace copyspeed {
+namespace {
+
+constexpr std::string_view REPLACEMENT_CHARACTER = "\xEF\xBF\xBD";
+
+// The length of the valid UTF-8 character of more than one byte that `text` starts with, 0 when
+// its first byte starts none. The keyboard's decoder decides: a character is valid when it yields
+// exactly one code and no byte of it is refused.
+std::size_t multibyteLength(std::string_view text) {
+    Utf8Decoder decoder;
+    std::string codes;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (decoder.feed(static_cast<std::uint8_t>(text[i]), codes) == Utf8Decoder::Fed::ascii) {
+            return 0;
+        }
+        if (!codes.empty()) {
+            return codes.size() == 1 && !decoder.pending() && i > 0 ? i + 1 : 0;
+        }
+    }
+    return 0;
+}
+
+// What a piece of the name (one byte or one UTF-8 character) asks of the quoting.
+enum class Piece : std::uint8_t {
+    plain,       // shown as it is
+    special,     // shown as it is, but only inside quotes
+    quote,       // the single quote
+    expandable,  // special, and expanded by a shell inside double quotes
+    escaped,     // written as $'...'
+};
+
+struct NamePiece {
+    std::string_view text;
+    Piece kind;
+};
+
+// Code points that a terminal would not show as one printable character: the C1 controls and
+// the line and paragraph separators.
+bool unprintableCodePoint(std::string_view character) {
+    const auto first = static_cast<std::uint8_t>(character[0]);
+    const auto second = static_cast<std::uint8_t>(character[1]);
+    if (first == 0xC2) {
+        return second < 0xA0;
+    }
+    return character == "\xE2\x80\xA8" || character == "\xE2\x80\xA9";
+}
+
+Piece asciiPiece(char c, std::size_t index, std::size_t name_size) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+        return Piece::escaped;
+    }
+    switch (c) {
+        case '\'':
+            return Piece::quote;
+        case '"':
+        case '$':
+        case '`':
+        case '\\':
+        case '!':
+            return Piece::expandable;
+        case ' ':
+        case '&':
+        case '(':
+        case ')':
+        case '*':
+        case ';':
+        case '<':
+        case '=':
+        case '>':
+        case '?':
+        case '[':
+        case '^':
+        case '|':
+        case ':':  // would run into the ": reason" of the message
+            return Piece::special;
+        case '#':
+        case '~':
+            return index == 0 ? Piece::special : Piece::plain;
+        case '{':
+        case '}':
+            return name_size == 1 ? Piece::special : Piece::plain;
+        default:
+            return Piece::plain;
+    }
+}
+
+std::vector<NamePiece> piecesOf(std::string_view name) {
+    std::vector<NamePiece> pieces;
+    std::size_t i = 0;
+    while (i < name.size()) {
+        if (static_cast<std::uint8_t>(name[i]) < 0x80) {
+            pieces.push_back({name.substr(i, 1), asciiPiece(name[i], i, name.size())});
+            ++i;
+            continue;
+        }
+        const std::size_t length = multibyteLength(name.substr(i));
+        if (length == 0) {
+            pieces.push_back({name.substr(i, 1), Piece::escaped});
+            ++i;
+            continue;
+        }
+        const std::string_view character = name.substr(i, length);
+        pieces.push_back(
+            {character, unprintableCodePoint(character) ? Piece::escaped : Piece::plain});
+        i += length;
+    }
+    return pieces;
+}
+
+void appendEscaped(std::string& out, std::string_view bytes) {
+    for (const char c : bytes) {
+        switch (c) {
+            case '\a':
+                out += "\\a";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\v':
+                out += "\\v";
+                break;
+            default: {
+                const auto byte = static_cast<std::uint8_t>(c);
+                out += '\\';
+                out += static_cast<char>('0' + (byte >> 6));
+                out += static_cast<char>('0' + ((byte >> 3) & 7));
+                out += static_cast<char>('0' + (byte & 7));
+                break;
+            }
+        }
+    }
+}
+
+std::string quoted(std::string_view name, bool always) {
+    const std::vector<NamePiece> pieces = piecesOf(name);
+    bool any_quote = false;
+    bool any_expandable = false;
+    bool any_escaped = false;
+    bool any_special = false;
+    for (const NamePiece& piece : pieces) {
+        any_quote = any_quote || piece.kind == Piece::quote;
+        any_expandable = any_expandable || piece.kind == Piece::expandable;
+        any_escaped = any_escaped || piece.kind == Piece::escaped;
+        any_special = any_special || piece.kind == Piece::special;
+    }
+    if (!always && !name.empty() && !any_quote && !any_expandable && !any_escaped && !any_special) {
+        return std::string(name);
+    }
+    if (any_quote && !any_expandable && !any_escaped) {
+        return "\"" + std::string(name) + "\"";
+    }
+    std::string out = "'";
+    // coreutils opens with an empty '' when the first single quote follows other characters and
+    // an escape comes after it; kept, so that the messages read as theirs do.
+    const std::size_t first_quote = name.find('\'');
+    if (first_quote != std::string_view::npos && first_quote > 0) {
+        for (const NamePiece& piece : pieces) {
+            if (piece.kind == Piece::escaped) {
+                if (piece.text.data() > name.data() + first_quote) {
+                    out += "''";
+                }
+                break;
+            }
+        }
+    }
+    bool in_escape = false;
+    for (const NamePiece& piece : pieces) {
+        if (piece.kind == Piece::escaped) {
+            if (!in_escape) {
+                out += "'$'";
+                in_escape = true;
+            }
+            appendEscaped(out, piece.text);
+            continue;
+        }
+        if (in_escape) {
+            // Closing $'...' and opening '...' again; a quote's own '\'' closes and opens.
+            if (piece.kind != Piece::quote) {
+                out += "''";
+            }
+            in_escape = false;
+        }
+        out += piece.kind == Piece::quote ? std::string_view("'\\''") : piece.text;
+    }
+    out += '\'';
+    return out;
+}
+
+}  // namespace
+
+std::string quotedName(std::string_view name) {
+    return quoted(name, false);
+}
+
+std::string quotedValue(std::string_view value) {
+    return quoted(value, true);
+}
+
+std::string validUtf8(std::string_view text) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (static_cast<std::uint8_t>(text[i]) < 0x80) {
+            out += text[i];
+            ++i;
+            continue;
+        }
+        const std::size_t length = multibyteLength(text.substr(i));
+        if (length == 0) {
+            out += REPLACEMENT_CHARACTER;
+            ++i;
+        } else {
+            out += text.substr(i, length);
+            i += length;
+        }
+    }
+    return out;
+}
+
+}  // namespace copyspeed

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <variant>
+#include <vector>
+
+#include "score/copy_file.hpp"
+#include "score/options.hpp"
+
+namespace copyspeed {
+
+// A file's copy, or why it cannot be read.
+using CopyRead = std::variant<CopyFile, std::error_code>;
+
+// The run of copyspeed-score on the files of `options`, in order: `read` is asked for the copy of
+// file N when its turn comes, and `write` is given the standard output piece by piece, each
+// file's piece as soon as it is scored. Returns the exit status. Both the command line and the
+// browser's page score through this, so that their outputs cannot drift apart.
+int scorePile(const ScoreOptions& options, const std::function<CopyRead(std::size_t)>& read,
+              const std::function<void(std::string_view)>& write);
+
+struct PileOutput {
+    std::string output;  // what copyspeed-score writes to standard output
+    int exit_status = 0;
+};
+
+// The same run with every file given in memory: `contents[N]` holds the bytes of the file named
+// `options.files[N]`, or nothing for a file that could not be read.
+PileOutput scoreInMemory(const ScoreOptions& options,
+                         const std::vector<std::optional<std::string>>& contents);
+
+}  // namespace copyspeed

@@ -1,0 +1,79 @@
+#include "terminal/terminal_view.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+
+#include "terminal/escape_sequences.hpp"
+#include "terminal/screen_text.hpp"
+
+namespace copyspeed {
+namespace {
+
+// The notice shown instead of the screen, broken at blanks to fit, as autowrap is off.
+void appendTooSmallNotice(TerminalSize size, std::string& out) {
+    const std::string text = "copyspeed needs a terminal of at least " +
+                             std::to_string(SCREEN_COLUMNS) + " x " + std::to_string(SCROLL_ROWS) +
+                             " (this one is " + std::to_string(size.columns) + " x " +
+                             std::to_string(size.rows) + "). Please enlarge it.";
+    out += escape::DEFAULT_RENDITION;  // the terminal's default colours for the notice
+    out += escape::CURSOR_HOME;
+    out += escape::CLEAR_TERMINAL;
+    const auto width = static_cast<std::size_t>(size.columns);
+    std::string_view rest = text;
+    for (int row = 1; row <= size.rows && !rest.empty(); ++row) {
+        std::size_t length = rest.size();
+        if (length > width) {
+            const std::size_t blank = rest.rfind(' ', width);
+            length = blank == std::string_view::npos || blank == 0 ? width : blank;
+        }
+        escape::appendCursorPosition(row, 1, out);
+        out += rest.substr(0, length);
+        rest.remove_prefix(length);
+        while (!rest.empty() && rest.front() == ' ') {
+            rest.remove_prefix(1);
+        }
+    }
+}
+
+}  // namespace
+
+void TerminalView::resize(TerminalSize size) {
+    size_ = size;
+    fits_ = size.columns >= SCREEN_COLUMNS && size.rows >= SCROLL_ROWS;
+    notice_shown_ = false;
+    clear_before_frame_ = true;
+    invalidateFrame(frame_);
+    frame_.rows = size.rows >= SCREEN_ROWS ? SCREEN_ROWS : SCROLL_ROWS;
+}
+
+void TerminalView::appendFrame(const Screen& screen, std::string& out) {
+    if (fits_) {
+        if (clear_before_frame_) {
+            // Blank beyond the 80 x 25 cells too; the frame then draws every cell.
+            out += escape::DEFAULT_RENDITION;  // the terminal's colours for the blank
+            out += escape::CLEAR_TERMINAL;
+            clear_before_frame_ = false;
+        }
+        renderFrame(screen, frame_, out);
+    } else if (!notice_shown_) {
+        appendTooSmallNotice(size_, out);
+        notice_shown_ = true;
+    }
+}
+
+void TerminalView::appendCroppedScreen(const Screen& screen, std::string& out) const {
+    // Autowrap is off, so each row is cut at the terminal's width.
+    const int rows = std::min(SCREEN_ROWS, size_.rows - 1);
+    const int columns = std::min(SCREEN_COLUMNS, size_.columns);
+    out += escape::DEFAULT_RENDITION;
+    out += escape::CURSOR_HOME;
+    out += escape::CLEAR_TERMINAL;
+    for (int row = 1; row <= rows; ++row) {
+        escape::appendCursorPosition(row, 1, out);
+        appendRowText(screen, row, columns, out);
+    }
+    escape::appendCursorPosition(std::max(rows, 0) + 1, 1, out);
+}
+
+}  // namespace copyspeed

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "console/screen.hpp"
+#include "terminal/renderer.hpp"
+
+namespace copyspeed {
+
+// A terminal's size in cells.
+struct TerminalSize {
+    int rows = SCREEN_ROWS;
+    int columns = SCREEN_COLUMNS;
+};
+
+// What a terminal of a given size shows of the screen: its frames when the screen fits (80 x 24
+// at least; a terminal of 24 rows leaves row 25 out), a notice asking for a larger terminal when
+// it does not.
+class TerminalView {
+  public:
+    // A new size, or the same after something else had the terminal: what the terminal shows is
+    // forgotten, so the next frame clears it and draws the whole screen.
+    void resize(TerminalSize size);
+    // Appends what turns the terminal into `screen`; on a terminal too small, the notice, once
+    // per size.
+    void appendFrame(const Screen& screen, std::string& out);
+    // Appends the part of `screen` that fits a terminal too small for it, in the terminal's
+    // colours, and the cursor at the start of the line below it, so that what comes next starts
+    // on a line of its own: how the program leaves such a terminal.
+    void appendCroppedScreen(const Screen& screen, std::string& out) const;
+
+    [[nodiscard]] bool fits() const { return fits_; }
+
+  private:
+    TerminalFrame frame_;
+    TerminalSize size_;
+    bool fits_ = true;
+    bool notice_shown_ = false;
+    bool clear_before_frame_ = true;
+};
+
+}  // namespace copyspeed

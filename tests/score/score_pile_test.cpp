@@ -1,0 +1,104 @@
+#include "score/score_pile.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace copyspeed {
+namespace {
+
+ScoreOptions optionsOf(std::vector<std::string_view> arguments) {
+    const CommandLine command = parseCommandLine(arguments);
+    EXPECT_EQ(command.action, CommandLine::Action::score) << command.error;
+    return command.options;
+}
+
+TEST(ScorePileTest, OutputAndExitStatusOfAPile) {
+    const std::optional<std::string> legal = "PARIS PARIS\n";
+    const std::optional<std::string> illegal = "PA*S-\n";
+    const std::optional<std::string> unreadable;
+    const struct {
+        const char* name;
+        std::vector<std::string_view> arguments;
+        std::vector<std::optional<std::string>> contents;
+        std::string output;
+        int exit_status;
+    } cases[] = {
+        {"one_legal_text",
+         {"--speed", "20", "a"},
+         {legal},
+         "All input is legal.\n"
+         "Total bit count= 100  Total Word count= 2  Total character count= 10\n"
+         "Time required to copy stated text = 9.999999E-2   minutes.\n"
+         "Apparent speed (5 char/word Punct numbers double) WPM =  20.000\n"
+         "Actual Speed   (50 bits/word)                     WPM =  20.000\n"
+         "Alt W Speed of Keyboard progam                    WPM =  20\n",
+         0},
+        // The unreadable file has no block, and the blocks around it are separated once.
+        {"named_blocks",
+         {"--speed", "20", "a", "b", "c"},
+         {illegal, unreadable, illegal},
+         "==> a <==\n"
+         "The  3 th character is illegal.\n"
+         "The  5 th character is illegal.\n"
+         "\n"
+         "==> c <==\n"
+         "The  3 th character is illegal.\n"
+         "The  5 th character is illegal.\n",
+         2},
+        {"csv_rows_in_order",
+         {"--format", "csv", "--speed", "20", "b,1", "a"},
+         {illegal, legal},
+         "file,status,bits,words,characters,minutes,apparent_wpm,actual_wpm,keyboard_wpm,"
+         "illegal_positions\n"
+         "\"b,1\",illegal,,,,,,,,3 5\n"
+         "a,legal,100,2,10,0.099999994,20.000,20.000,20,\n",
+         1},
+        {"json_unreadable",
+         {"--format=json", "--speed", "20", "x"},
+         {unreadable},
+         "{\"file\":\"x\",\"status\":\"unreadable\",\"bits\":null,\"words\":null,"
+         "\"characters\":null,\"minutes\":null,\"apparent_wpm\":null,\"actual_wpm\":null,"
+         "\"keyboard_wpm\":null,\"illegal_positions\":[]}\n",
+         2},
+        // Fewer contents than names: the files without are not read.
+        {"missing_contents",
+         {"--format", "csv", "--speed", "20", "a", "b"},
+         {legal},
+         "file,status,bits,words,characters,minutes,apparent_wpm,actual_wpm,keyboard_wpm,"
+         "illegal_positions\n"
+         "a,legal,100,2,10,0.099999994,20.000,20.000,20,\n"
+         "b,unreadable,,,,,,,,\n",
+         2},
+    };
+    for (const auto& c : cases) {
+        const PileOutput pile = scoreInMemory(optionsOf(c.arguments), c.contents);
+        EXPECT_EQ(pile.output, c.output) << c.name;
+        EXPECT_EQ(pile.exit_status, c.exit_status) << c.name;
+    }
+}
+
+// Each file's output goes out before the next file is read, so that a message about a file that
+// cannot be read comes after the output of the files before it.
+TEST(ScorePileTest, EachFileIsWrittenBeforeTheNextIsRead) {
+    const ScoreOptions options = optionsOf({"--format", "csv", "--speed", "20", "a", "b", "c"});
+    std::vector<std::string> events;
+    const int status = scorePile(
+        options,
+        [&events](std::size_t index) -> CopyRead {
+            events.push_back("read " + std::to_string(index));
+            return readCopyFile("PARIS");
+        },
+        [&events](std::string_view text) {
+            events.push_back("write " + std::string(text.substr(0, text.find(','))));
+        });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"write file", "read 0", "write a", "read 1",
+                                                "write b", "read 2", "write c"}));
+}
+
+}  // namespace
+}  // namespace copyspeed
