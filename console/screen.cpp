@@ -98,7 +98,8 @@ void writeCharacters(Screen& screen, std::string_view text) {
     while (!text.empty()) {
         doPendingScroll(screen);
         // As much of the text as the row holds, at once.
-        const auto room = static_cast<std::size_t>(LINE_WIDTH - screen.column + 1);
+        const int columns_left = LINE_WIDTH - screen.column + 1;
+        const auto room = static_cast<std::size_t>(columns_left);
         const std::size_t count = std::min(room, text.size());
         Cell* const cells = &screen.at(screen.row, screen.column);
         for (std::size_t i = 0; i < count; ++i) {

@@ -44,22 +44,21 @@ inline constexpr std::array<MorseCharacter, LEGAL_CHARACTER_COUNT> LEGAL_CHARACT
 // The place of every code in LEGAL_CHARACTER_LIST, NO_LEGAL_ENTRY for a code Morse cannot carry.
 // Built from the list at compile time, so that a lookup costs one index and the two never
 // disagree; the entries are all different, so the list order never changes a result.
-inline constexpr std::int8_t NO_LEGAL_ENTRY = -1;
-inline constexpr std::array<std::int8_t, 256> LEGAL_CHARACTER_INDEX = [] {
-    std::array<std::int8_t, 256> index{};
+inline constexpr std::uint8_t NO_LEGAL_ENTRY = 0xFF;
+inline constexpr std::array<std::uint8_t, 256> LEGAL_CHARACTER_INDEX = [] {
+    std::array<std::uint8_t, 256> index{};
     index.fill(NO_LEGAL_ENTRY);
     for (std::size_t entry = 0; entry < LEGAL_CHARACTER_LIST.size(); ++entry) {
         index[static_cast<unsigned char>(LEGAL_CHARACTER_LIST[entry].character)] =
-            static_cast<std::int8_t>(entry);
+            static_cast<std::uint8_t>(entry);
     }
     return index;
 }();
 
 // The entry of a character; nullptr for a character Morse cannot carry.
 constexpr const MorseCharacter* findLegalCharacter(char character) {
-    const std::int8_t entry = LEGAL_CHARACTER_INDEX[static_cast<unsigned char>(character)];
-    return entry == NO_LEGAL_ENTRY ? nullptr
-                                   : &LEGAL_CHARACTER_LIST[static_cast<std::size_t>(entry)];
+    const std::uint8_t entry = LEGAL_CHARACTER_INDEX[static_cast<unsigned char>(character)];
+    return entry == NO_LEGAL_ENTRY ? nullptr : &LEGAL_CHARACTER_LIST[entry];
 }
 
 constexpr bool isLegalCharacter(char character) {
