@@ -1,5 +1,6 @@
 #include "console/text_console.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -137,14 +138,16 @@ void TextConsole::reportFatalError(int error_number, FatalPlace place) {
     endProgram();
 }
 
-void TextConsole::take(const Terminal::Input& input) {
-    for (const InputEvent& event : input.events) {
-        if (event.kind == InputEvent::Kind::break_request) {
-            break_requested_ = true;
-        } else {
-            queue_.push(event.key);
-        }
+void TextConsole::take(Terminal::Input input) {
+    const auto is_break = [](const InputEvent& event) {
+        return event.kind == InputEvent::Kind::break_request;
+    };
+    std::vector<InputEvent>& events = input.events;
+    if (std::any_of(events.begin(), events.end(), is_break)) {
+        break_requested_ = true;
+        events.erase(std::remove_if(events.begin(), events.end(), is_break), events.end());
     }
+    queue_.append(events);
     input_ended_ = input_ended_ || input.ended;
     if (input.terminate) {
         endProgram();
@@ -211,9 +214,19 @@ std::string TextConsole::editLine() {
         // nothing can come between them, as only a wait looks at the input.
         const std::size_t start = line.size();
         line.push_back(static_cast<char>(key.code));
-        while (!queue_.empty() && line.size() < LINE_LIMIT && isLineCharacter(queue_.front())) {
-            line.push_back(static_cast<char>(queue_.pop().code));
+        const std::vector<InputEvent>& waiting = queue_.events;
+        const std::size_t first = queue_.next;
+        const std::size_t stop = std::min(waiting.size(), first + (LINE_LIMIT - line.size()));
+        std::size_t last = first;
+        while (last < stop && isLineCharacter(waiting[last].key)) {
+            ++last;
         }
+        line.resize(line.size() + (last - first));
+        std::transform(waiting.begin() + static_cast<std::ptrdiff_t>(first),
+                       waiting.begin() + static_cast<std::ptrdiff_t>(last),
+                       line.begin() + static_cast<std::ptrdiff_t>(start + 1),
+                       [](const InputEvent& event) { return static_cast<char>(event.key.code); });
+        queue_.next = last;
         writeCharacters(screen_, std::string_view(line).substr(start));
     }
     screen_.cursor_visible = was_visible;

@@ -33,25 +33,32 @@ struct EntryItem {
     std::string text;
 };
 
-// Keys taken from the terminal and not yet read, oldest first: one buffer, read from `next`, whose
-// read part is dropped once it is at least half of it, so that keys cost no allocation each and
-// the buffer stays within twice the keys waiting.
+// Keys taken from the terminal and not yet read, oldest first: the events as the terminal
+// delivered them (keys only), read from `next`. A delivery into an empty queue is taken over
+// whole; otherwise the read part is dropped once it is at least half of the buffer, so that the
+// buffer stays within twice the keys waiting.
 struct KeyQueue {
-    std::vector<Key> keys;
+    std::vector<InputEvent> events;
     std::size_t next = 0;
 
-    [[nodiscard]] bool empty() const { return next == keys.size(); }
-    [[nodiscard]] const Key& front() const { return keys[next]; }
-    Key pop() { return keys[next++]; }
-    void push(Key key) {
-        if (next != 0 && next >= keys.size() - next) {
-            keys.erase(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(next));
+    [[nodiscard]] bool empty() const { return next == events.size(); }
+    [[nodiscard]] const Key& front() const { return events[next].key; }
+    Key pop() { return events[next++].key; }
+    // Every event of `keys` is a key.
+    void append(std::vector<InputEvent>& keys) {
+        if (empty()) {
+            events.swap(keys);
+            next = 0;
+            return;
+        }
+        if (next >= events.size() - next) {
+            events.erase(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(next));
             next = 0;
         }
-        keys.push_back(key);
+        events.insert(events.end(), keys.begin(), keys.end());
     }
     void clear() {
-        keys.clear();
+        events.clear();
         next = 0;
     }
 };
@@ -101,7 +108,7 @@ class TextConsole {
     [[noreturn]] void reportFatalError(int error_number, FatalPlace place);
 
   private:
-    void take(const Terminal::Input& input);
+    void take(Terminal::Input input);
     void actOnBreak();
     void printPicture(std::string_view format, std::span<const double> values);
     Key blockingKeyRead();

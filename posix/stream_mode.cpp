@@ -74,6 +74,10 @@ class StreamMode final : public Terminal {
         if (last == first) {
             ++last;
         }
+        if (delivered_ == 0 && last == events.end()) {
+            input.events.swap(events);
+            return;
+        }
         input.events.assign(first, last);
         delivered_ += static_cast<std::size_t>(last - first);
         if (delivered_ == events.size()) {
@@ -107,7 +111,8 @@ class StreamMode final : public Terminal {
     std::optional<SignalHandlers> signals_;
     KeyboardInput keyboard_;
     // Keys decoded and not yet delivered, from `delivered_` on; only the events are used, so that
-    // the keyboard decodes into it and a block's keys are kept without a copy each.
+    // the keyboard decodes into it and a block's keys are handed on whole when no break is among
+    // them.
     Input decoded_;
     std::size_t delivered_ = 0;
     int output_fd_;

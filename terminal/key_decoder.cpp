@@ -195,14 +195,23 @@ void KeyDecoder::feed(std::uint8_t byte, Millis now, std::vector<InputEvent>& ou
 
 void KeyDecoder::feed(std::span<const std::uint8_t> bytes, Millis now,
                       std::vector<InputEvent>& out) {
-    for (const std::uint8_t byte : bytes) {
-        // A printable ASCII byte between keys is the key of its code: by far the commonest byte,
-        // it needs no trip through the states.
-        if (state_ == State::ground && byte >= 0x20 && byte < DEL_BYTE) {
+    out.reserve(out.size() + bytes.size());
+    std::size_t next = 0;
+    while (next < bytes.size()) {
+        // Printable ASCII bytes between keys are each the key of their code: by far the commonest
+        // bytes, they need no trip through the states.
+        const std::size_t start = next;
+        if (state_ == State::ground) {
+            while (next < bytes.size() && bytes[next] >= 0x20 && bytes[next] < DEL_BYTE) {
+                out.push_back(keyEvent(bytes[next]));
+                ++next;
+            }
+        }
+        if (next != start) {
             after_carriage_return_ = false;
-            out.push_back(keyEvent(byte));
         } else {
-            feed(byte, now, out);
+            feed(bytes[next], now, out);
+            ++next;
         }
     }
 }
