@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <utility>
 
 #include "encoding/code_page.hpp"
@@ -196,21 +197,21 @@ void KeyDecoder::feed(std::uint8_t byte, Millis now, std::vector<InputEvent>& ou
 void KeyDecoder::feed(std::span<const std::uint8_t> bytes, Millis now,
                       std::vector<InputEvent>& out) {
     out.reserve(out.size() + bytes.size());
-    std::size_t next = 0;
-    while (next < bytes.size()) {
+    const auto printable = [](std::uint8_t byte) { return byte >= 0x20 && byte < DEL_BYTE; };
+    auto next = bytes.begin();
+    while (next != bytes.end()) {
         // Printable ASCII bytes between keys are each the key of their code: by far the commonest
-        // bytes, they need no trip through the states.
-        const std::size_t start = next;
-        if (state_ == State::ground) {
-            while (next < bytes.size() && bytes[next] >= 0x20 && bytes[next] < DEL_BYTE) {
-                out.push_back(keyEvent(bytes[next]));
-                ++next;
-            }
-        }
-        if (next != start) {
+        // bytes, a run of them needs no trip through the states.
+        if (state_ == State::ground && printable(*next)) {
+            const auto end = std::find_if_not(next, bytes.end(), printable);
+            const std::size_t start = out.size();
+            out.resize(start + static_cast<std::size_t>(end - next));
+            std::transform(next, end, out.begin() + static_cast<std::ptrdiff_t>(start),
+                           [](std::uint8_t byte) { return keyEvent(byte); });
             after_carriage_return_ = false;
+            next = end;
         } else {
-            feed(bytes[next], now, out);
+            feed(*next, now, out);
             ++next;
         }
     }
