@@ -2,11 +2,11 @@
 
 namespace copyspeed {
 
-CopyLine addCopyLine(CopyText& copy, std::string_view line) {
+CopyLine addCopyLine(CopyText& copy, std::string_view line, std::size_t limit) {
     if (line == END_MARKER) {
         return CopyLine::end_marker;
     }
-    if (copy.size() + line.size() > COPY_LIMIT) {
+    if (copy.size() + line.size() > limit) {
         return CopyLine::over_limit;
     }
     copy += line;

@@ -19,7 +19,7 @@ using CopyText = std::string;
 enum class CopyLine : std::uint8_t { appended, end_marker, over_limit };
 
 // One more line of copy: the end marker ends the copy (tested before the limit); a line that
-// would take the copy past COPY_LIMIT is not appended.
-CopyLine addCopyLine(CopyText& copy, std::string_view line);
+// would take the copy past `limit` characters is not appended.
+CopyLine addCopyLine(CopyText& copy, std::string_view line, std::size_t limit = COPY_LIMIT);
 
 }  // namespace copyspeed

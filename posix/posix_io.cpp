@@ -1,5 +1,6 @@
 #include "posix/posix_io.hpp"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -39,6 +40,26 @@ Written writeAll(int fd, std::string_view data) {
     return Written::all;
 }
 
+void holdClosedStandardDescriptors() {
+    const struct {
+        int fd;
+        int flags;
+    } standard[] = {
+        {STDIN_FILENO, O_WRONLY},
+        {STDOUT_FILENO, O_RDONLY},
+        {STDERR_FILENO, O_RDONLY},
+    };
+    for (const auto& held : standard) {
+        if (fcntl(held.fd, F_GETFD) < 0 && errno == EBADF) {
+            // The lowest free descriptor: this one, as the ones below it are open by now.
+            const int fd = open("/dev/null", held.flags | O_CLOEXEC);
+            if (fd >= 0 && fd != held.fd) {
+                close(fd);
+            }
+        }
+    }
+}
+
 void KeyboardInput::takeSignals(Terminal::Input& input) {
     if (signal_flags.interrupt != 0) {
         signal_flags.interrupt = 0;
@@ -53,6 +74,9 @@ KeyboardInput::Read KeyboardInput::readBlock(Millis now, Terminal::Input& input)
         return Read::none;
     }
     // No byte from a readable descriptor, or a read error (EIO): the input has gone away.
+    if (count < 0) {
+        read_error_ = errno;
+    }
     if (count <= 0) {
         endInput(input);
         return Read::ended;

@@ -22,6 +22,11 @@ enum class Written : std::uint8_t { all, gone, stopped };
 // signal interrupted it (a write from the background), with some of `data` perhaps written.
 Written writeAll(int fd, std::string_view data);
 
+// Standard input, output and error that were closed when the program started get a descriptor
+// of /dev/null that fails as a closed one does (EBADF: opened for the other direction), so that
+// no descriptor the program opens later takes their place and receives what was meant for them.
+void holdClosedStandardDescriptors();
+
 // The bytes one read takes at most.
 inline constexpr std::size_t READ_BLOCK_SIZE = 4096;
 // Past this many bytes held, input is left to wait in the terminal: memory stays flat for a
@@ -43,7 +48,8 @@ class KeyboardInput {
 
     enum class Read : std::uint8_t { bytes, none, ended };
     // One read of at most READ_BLOCK_SIZE bytes, held as arriving at `now`. None when the read
-    // was interrupted or found nothing; ended at the end of the input or on an error.
+    // was interrupted or found nothing; ended at the end of the input or on an error, whose
+    // errno readError() then gives.
     Read readBlock(Millis now, Terminal::Input& input);
     // The bytes of the block that the last readBlock held.
     [[nodiscard]] const std::vector<std::uint8_t>& lastBlock() const { return held_.back().bytes; }
@@ -60,6 +66,8 @@ class KeyboardInput {
     [[nodiscard]] bool holdsBytes() const { return !held_.empty(); }
     [[nodiscard]] bool full() const { return held_bytes_ >= HELD_INPUT_LIMIT; }
     [[nodiscard]] bool ended() const { return ended_; }
+    // The errno of the read that failed and so ended the input; 0 when none failed.
+    [[nodiscard]] int readError() const { return read_error_; }
     [[nodiscard]] std::optional<Millis> deadline() const { return decoder_.deadline(); }
 
   private:
@@ -74,6 +82,7 @@ class KeyboardInput {
     std::deque<Block> held_;
     std::size_t held_bytes_ = 0;
     bool ended_ = false;
+    int read_error_ = 0;
 };
 
 }  // namespace copyspeed

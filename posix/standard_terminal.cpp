@@ -3,12 +3,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "posix/posix_io.hpp"
 #include "posix/stream_mode.hpp"
 #include "posix/terminal_mode.hpp"
 
 namespace copyspeed {
 
 std::unique_ptr<Terminal> openStandardTerminal() {
+    holdClosedStandardDescriptors();
     termios original{};
     if (isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1 &&
         tcgetattr(STDIN_FILENO, &original) == 0) {

@@ -1,12 +1,16 @@
 #include "posix/stream_mode.hpp"
 
 #include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstddef>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "posix/posix_io.hpp"
@@ -52,14 +56,25 @@ class StreamMode final : public Terminal {
         return input;
     }
 
+    // A failed read of the input, or a screen not written whole, is said and gives status 1: a
+    // lost screen is never reported as success.
     int finish(const Screen& screen) override {
         if (!finished_) {
             finished_ = true;
-            // A reader that has gone away loses the text; the program ends all the same.
-            writeAll(output_fd_, screenAsText(screen));
+            const int read_error = read_error_ != 0 ? read_error_ : keyboard_.readError();
+            if (read_error != 0) {
+                complain("read error", read_error);
+            }
+            int write_error = 0;
+            // SIGPIPE is still ignored here: a reader that has gone away is EPIPE.
+            if (writeAll(output_fd_, screenAsText(screen)) != Written::all) {
+                write_error = errno;
+                complain("write error", write_error);
+            }
             signals_.reset();
+            status_ = read_error != 0 || write_error != 0 ? 1 : 0;
         }
-        return 0;
+        return status_;
     }
 
   private:
@@ -94,6 +109,7 @@ class StreamMode final : public Terminal {
         std::array<pollfd, 2> fds{{{keyboard_.fd(), POLLIN, 0}, {pipe_.readFd(), POLLIN, 0}}};
         if (poll(fds.data(), fds.size(), -1) < 0) {
             if (errno != EINTR) {
+                read_error_ = errno;
                 keyboard_.endInput(decoded_);
             }
         } else if (fds[1].revents != 0) {
@@ -101,6 +117,15 @@ class StreamMode final : public Terminal {
         } else if (fds[0].revents != 0) {
             keyboard_.readBlock(0, decoded_);
         }
+    }
+
+    static void complain(std::string_view what, int error) {
+        std::string line = "copyspeed: ";
+        line += what;
+        line += ": ";
+        line += std::generic_category().message(error);
+        line += '\n';
+        writeAll(STDERR_FILENO, line);
     }
 
     [[nodiscard]] bool nothingLeft() const {
@@ -116,7 +141,9 @@ class StreamMode final : public Terminal {
     Input decoded_;
     std::size_t delivered_ = 0;
     int output_fd_;
+    int read_error_ = 0;  // of a poll that failed
     bool finished_ = false;
+    int status_ = 0;
 };
 
 }  // namespace

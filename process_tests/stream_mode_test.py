@@ -1,9 +1,15 @@
-"""The built program in stream mode: keys piped in, the screen printed when it ends."""
+"""The built program in stream mode: keys piped in, the screen printed when it ends.
+
+COPYSPEED names the program: the native build, or build-web/copyspeed-stream.js, the wasm build,
+which runs under node and is held to the same screens.
+"""
 
 import os
+import select
 import signal
 import subprocess
 import sys
+import termios
 import time
 import unittest
 from pathlib import Path
@@ -15,10 +21,14 @@ from screens import (BITS_PER_WORD, MENU, PARIS_PARIS_RESULTS, TALLY_PAST_ITS_LI
                      TITLE, Rows, illegal_character, with_lines)
 
 PROGRAM = os.environ.get("COPYSPEED", "build/copyspeed")
+# A script is the node build.
+UNDER_NODE = PROGRAM.endswith(".js")
+COMMAND = ["node", PROGRAM] if UNDER_NODE else [PROGRAM]
+VERSION = os.environ.get("COPYSPEED_VERSION", "1.0.0")
 
 
 def run(keys: bytes, timeout: float = 10.0) -> tuple[int, list[str]]:
-    done = subprocess.run([PROGRAM], input=keys, capture_output=True, timeout=timeout)
+    done = subprocess.run(COMMAND, input=keys, capture_output=True, timeout=timeout)
     return done.returncode, done.stdout.decode("utf-8").split("\n")
 
 
@@ -90,10 +100,12 @@ class StreamModeTest(unittest.TestCase):
         self.assertEqual(status, 0)
         self.assertEqual(lines, dumped(TALLY_PAST_ITS_LIMIT))
 
+    # Node reads its input synchronously, so no handler of its runs before the input ends.
+    @unittest.skipIf(UNDER_NODE, "node ends by these signals itself")
     def test_terminate_signals_end_with_the_screen(self) -> None:
         for signal_number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
             with self.subTest(signal=signal_number):
-                process = subprocess.Popen([PROGRAM], stdin=subprocess.PIPE,
+                process = subprocess.Popen(COMMAND, stdin=subprocess.PIPE,
                                            stdout=subprocess.PIPE)
                 assert process.stdin is not None
                 process.stdin.write(b"x")
@@ -104,6 +116,94 @@ class StreamModeTest(unittest.TestCase):
                 self.assertEqual(process.returncode, 0)
                 lines = out.decode("utf-8").split("\n")
                 self.assertEqual(lines, dumped(BITS_PER_WORD))
+
+    def test_io_errors_are_reported_and_give_status_1(self) -> None:
+        folder = os.open(".", os.O_RDONLY | os.O_DIRECTORY)
+        self.addCleanup(os.close, folder)
+        gone_reader, gone_writer = os.pipe()
+        os.close(gone_reader)
+        self.addCleanup(os.close, gone_writer)
+        full = os.open("/dev/full", os.O_WRONLY)
+        self.addCleanup(os.close, full)
+        keys = subprocess.PIPE
+
+        def closing(fd: int):
+            """Closes `fd` in the child, before the program starts."""
+            return lambda: os.close(fd)
+
+        # (case, standard input, standard output, what the child closes, whether the screen is
+        # still printed, the message)
+        cases = [
+            ("directory_as_input", folder, subprocess.PIPE, None, True,
+             "copyspeed: read error: Is a directory\n"),
+            ("closed_input", subprocess.DEVNULL, subprocess.PIPE, closing(0), True,
+             "copyspeed: read error: Bad file descriptor\n"),
+            ("full_output", keys, full, None, False,
+             "copyspeed: write error: No space left on device\n"),
+            ("closed_output", keys, subprocess.DEVNULL, closing(1), False,
+             "copyspeed: write error: Bad file descriptor\n"),
+            ("reader_gone", keys, gone_writer, None, False,
+             "copyspeed: write error: Broken pipe\n"),
+        ]
+        for case, stdin, stdout, before, screen_printed, message in cases:
+            with self.subTest(case):
+                if UNDER_NODE and before is not None:
+                    self.skipTest("node opens /dev/null in place of a closed standard descriptor")
+                with subprocess.Popen(COMMAND, stdin=stdin, stdout=stdout,
+                                      stderr=subprocess.PIPE, preexec_fn=before) as process:
+                    out, err = process.communicate(b"x" if stdin == keys else None, timeout=10)
+                self.assertEqual((process.returncode, err.decode()), (1, message))
+                if screen_printed:
+                    self.assertEqual(out.decode("utf-8").split("\n"), dumped(TITLE))
+
+
+class CommandLineTest(unittest.TestCase):
+    def test_help_and_version_print_and_exit(self) -> None:
+        cases = [
+            ("--help", "Usage: copyspeed [--help | --version]\n"),
+            ("--version", f"copyspeed {VERSION}\nCopyright "),
+        ]
+        for option, start in cases:
+            with self.subTest(option):
+                done = subprocess.run([*COMMAND, option], stdin=subprocess.DEVNULL,
+                                      capture_output=True, timeout=10)
+                self.assertEqual((done.returncode, done.stderr), (0, b""))
+                self.assertTrue(done.stdout.decode("utf-8").startswith(start), done.stdout)
+                with open("/dev/full", "wb") as full:
+                    lost = subprocess.run([*COMMAND, option], stdout=full,
+                                          stderr=subprocess.PIPE, timeout=10)
+                self.assertEqual(
+                    (lost.returncode, lost.stderr),
+                    (1, b"copyspeed: write error: No space left on device\n"))
+
+    def test_help_and_version_leave_the_terminal_alone(self) -> None:
+        for option in ("--help", "--version"):
+            with self.subTest(option):
+                text = subprocess.run([*COMMAND, option], capture_output=True,
+                                      timeout=10).stdout
+                master, slave = os.openpty()
+                try:
+                    modes = termios.tcgetattr(slave)
+                    done = subprocess.run([*COMMAND, option], stdin=slave, stdout=slave,
+                                          stderr=subprocess.PIPE, timeout=10)
+                    self.assertEqual(termios.tcgetattr(slave), modes)
+                    shown = b""
+                    while select.select([master], [], [], 0.2)[0]:
+                        shown += os.read(master, 65536)
+                finally:
+                    os.close(slave)
+                    os.close(master)
+                self.assertEqual((done.returncode, done.stderr), (0, b""))
+                # The text and nothing else: no escape sequence, no screen.
+                self.assertEqual(shown, text.replace(b"\n", b"\r\n"))
+
+    def test_any_other_command_line_is_ignored(self) -> None:
+        for arguments in (["-h"], ["--help", "x"], ["copy.txt"], ["--version=2"]):
+            with self.subTest(arguments=arguments):
+                done = subprocess.run([*COMMAND, *arguments], input=b"", capture_output=True,
+                                      timeout=10)
+                self.assertEqual((done.returncode, done.stderr), (0, b""))
+                self.assertEqual(done.stdout.decode("utf-8").split("\n"), dumped(TITLE))
 
 
 if __name__ == "__main__":

@@ -4,12 +4,6 @@
 #include <utility>
 
 namespace copyspeed {
-namespace {
-
-constexpr std::uint8_t LINE_FEED = 0x0A;
-constexpr std::uint8_t CARRIAGE_RETURN = 0x0D;
-
-}  // namespace
 
 std::size_t CopyFileReader::feed(std::string_view bytes) {
     std::size_t taken = 0;
@@ -27,11 +21,11 @@ std::size_t CopyFileReader::feed(std::string_view bytes) {
 // limit while the line still has room: those go into the line at once, and only the byte after
 // them goes through take.
 std::size_t CopyFileReader::takeText(std::string_view bytes) {
-    if (decoder_.pending() || after_carriage_return_) {
+    if (decoder_.pending()) {
         return 0;
     }
     const std::size_t used = file_.copy.size() + line_.size();
-    const std::size_t room = used < COPY_LIMIT ? COPY_LIMIT - used : 0;
+    const std::size_t room = used < limit_ ? limit_ - used : 0;
     const std::size_t limit = std::min(bytes.size(), room);
     std::size_t count = 0;
     while (count < limit) {
@@ -41,7 +35,11 @@ std::size_t CopyFileReader::takeText(std::string_view bytes) {
         }
         ++count;
     }
-    line_.append(bytes.data(), count);
+    if (count != 0) {
+        // A byte that is no line end, as take would have given each of them to it.
+        line_ends_.reset();
+        line_.append(bytes.data(), count);
+    }
     return count;
 }
 
@@ -55,13 +53,13 @@ CopyFile CopyFileReader::finish() {
 }
 
 void CopyFileReader::take(std::uint8_t byte) {
-    // CR LF is one line end: the LF of the pair is dropped.
-    if (std::exchange(after_carriage_return_, false) && byte == LINE_FEED) {
+    const LineEnds::Byte kind = line_ends_.take(byte);
+    if (kind == LineEnds::Byte::dropped) {
         return;
     }
+    // A line end cuts off a UTF-8 sequence begun before it, as any ASCII byte does.
     if (decoder_.feed(byte, line_) == Utf8Decoder::Fed::ascii) {
-        if (byte == CARRIAGE_RETURN || byte == LINE_FEED) {
-            after_carriage_return_ = byte == CARRIAGE_RETURN;
+        if (kind == LineEnds::Byte::line_end) {
             endLine();
             return;
         }
@@ -69,13 +67,13 @@ void CopyFileReader::take(std::uint8_t byte) {
     }
     // A line that can no longer be the end marker and already passes the limit is refused now,
     // so that a long line is never held whole.
-    if (line_ != END_MARKER && file_.copy.size() + line_.size() > COPY_LIMIT) {
+    if (line_ != END_MARKER && file_.copy.size() + line_.size() > limit_) {
         endLine();
     }
 }
 
 void CopyFileReader::endLine() {
-    switch (addCopyLine(file_.copy, line_)) {
+    switch (addCopyLine(file_.copy, line_, limit_)) {
         case CopyLine::appended:
             line_.clear();
             break;
@@ -89,8 +87,8 @@ void CopyFileReader::endLine() {
     }
 }
 
-CopyFile readCopyFile(std::string_view bytes) {
-    CopyFileReader reader;
+CopyFile readCopyFile(std::string_view bytes, std::size_t limit) {
+    CopyFileReader reader(limit);
     reader.feed(bytes);
     return reader.finish();
 }

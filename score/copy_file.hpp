@@ -6,21 +6,25 @@
 #include <string_view>
 
 #include "copy/copy_text.hpp"
+#include "encoding/line_ends.hpp"
 #include "encoding/utf8_decoder.hpp"
 
 namespace copyspeed {
 
 struct CopyFile {
     CopyText copy;          // the codes as the copy screen would hold them
-    bool too_long = false;  // a line would have taken the copy past COPY_LIMIT; copy is partial
+    bool too_long = false;  // a line would have taken the copy past its limit; copy is partial
 };
 
 // Reads a file's bytes as the operator would type them on the copy screen: CR, LF and CR LF each
 // end a line; every other ASCII byte is the character of that code (no line editing); UTF-8 and
 // invalid bytes are decoded as the keyboard decodes them. A line has no length limit of its own.
-// The copy is settled by its end-marker line or by a line that would pass COPY_LIMIT.
+// The copy is settled by its end-marker line or by a line that would pass the limit: the copy
+// screen's, or a larger one for a text that is no copy but is read as one.
 class CopyFileReader {
   public:
+    explicit CopyFileReader(std::size_t limit = COPY_LIMIT) : limit_(limit) {}
+
     // Takes bytes from the front of `bytes` and returns how many: all of them, unless the copy
     // was settled by one of them, after which nothing more is taken.
     std::size_t feed(std::string_view bytes);
@@ -33,14 +37,15 @@ class CopyFileReader {
     void take(std::uint8_t byte);
     void endLine();
 
+    std::size_t limit_;
     Utf8Decoder decoder_;
     CopyFile file_;
     std::string line_;
-    bool after_carriage_return_ = false;
+    LineEnds line_ends_;
     bool settled_ = false;
 };
 
 // The copy of a whole file.
-CopyFile readCopyFile(std::string_view bytes);
+CopyFile readCopyFile(std::string_view bytes, std::size_t limit = COPY_LIMIT);
 
 }  // namespace copyspeed

@@ -6,7 +6,8 @@
 
 namespace copyspeed {
 
-CopyScore scoreCopy(const CopyFile& file, const MeasurementSettings& settings) {
+CopyScore scoreCopy(const CopyFile& file, const MeasurementSettings& settings,
+                    const Grading* grading) {
     CopyScore score;
     if (file.too_long) {
         score.status = CopyStatus::too_long;
@@ -25,6 +26,9 @@ CopyScore scoreCopy(const CopyFile& file, const MeasurementSettings& settings) {
     }
     score.tally = std::get<CopyTally>(tally);
     score.figures = computeSpeedFigures(score.tally, settings);
+    if (grading != nullptr) {
+        score.grade = grading->sent.grade(file.copy, grading->rules);
+    }
     return score;
 }
 
@@ -40,6 +44,13 @@ int exitStatusFor(CopyStatus status) {
             break;
     }
     return EXIT_TROUBLE;
+}
+
+int exitStatusFor(const CopyScore& score) {
+    if (score.grade && !score.grade->passed) {
+        return EXIT_NOT_ALL_LEGAL;
+    }
+    return exitStatusFor(score.status);
 }
 
 }  // namespace copyspeed

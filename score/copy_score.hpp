@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "grade/grading.hpp"
 #include "numbers/fatal_error.hpp"
 #include "score/copy_file.hpp"
 #include "speed/measurement_settings.hpp"
@@ -21,10 +23,19 @@ struct CopyScore {
     CopyTally tally;                             // legal
     SpeedFigures figures;                        // legal
     FatalPlace overflow_place{};                 // overflow: the addition that would overflow
+    std::optional<Grade> grade;                  // legal, when graded against the sent text
 };
 
-// The copy screen's limit first, then the check, then the tally and the figures.
-CopyScore scoreCopy(const CopyFile& file, const MeasurementSettings& settings);
+// The sent text that every legal copy of a run is graded against, and what a pass needs.
+struct Grading {
+    SentText sent;
+    GradingRules rules;
+};
+
+// The copy screen's limit first, then the check, then the tally and the figures, and the grade
+// when there is a grading.
+CopyScore scoreCopy(const CopyFile& file, const MeasurementSettings& settings,
+                    const Grading* grading = nullptr);
 
 inline constexpr int EXIT_ALL_LEGAL = 0;
 inline constexpr int EXIT_NOT_ALL_LEGAL = 1;
@@ -32,5 +43,7 @@ inline constexpr int EXIT_TROUBLE = 2;  // a usage error or a file that cannot b
 
 // The exit status a copy of this status calls for; the program exits with the largest.
 int exitStatusFor(CopyStatus status);
+// The same for a scored copy: a graded copy that did not pass counts as one that is not legal.
+int exitStatusFor(const CopyScore& score);
 
 }  // namespace copyspeed

@@ -20,21 +20,23 @@ std::error_code lastError() {
 
 CopyFiles::CopyFiles(int standard_input) : standard_input_(standard_input), buffer_(READ_SIZE) {}
 
-std::variant<CopyFile, std::error_code> CopyFiles::read(const std::string& name) {
+std::variant<CopyFile, std::error_code> CopyFiles::read(const std::string& name,
+                                                        std::size_t limit) {
     if (name == "-") {
-        return readFrom(standard_input_, true);
+        return readFrom(standard_input_, true, limit);
     }
     const int descriptor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
         return lastError();
     }
-    std::variant<CopyFile, std::error_code> copy = readFrom(descriptor, false);
+    std::variant<CopyFile, std::error_code> copy = readFrom(descriptor, false, limit);
     ::close(descriptor);
     return copy;
 }
 
-std::variant<CopyFile, std::error_code> CopyFiles::readFrom(int descriptor, bool standard_input) {
-    CopyFileReader reader;
+std::variant<CopyFile, std::error_code> CopyFiles::readFrom(int descriptor, bool standard_input,
+                                                            std::size_t limit) {
+    CopyFileReader reader(limit);
     if (standard_input) {
         leftover_.erase(0, reader.feed(leftover_));
     }

@@ -17,10 +17,12 @@ class CopyFiles {
 
     // The copy of the file, or why it cannot be read. Standard input goes on where its last copy
     // ended, so that "- -" reads two copies of one input in turn.
-    std::variant<CopyFile, std::error_code> read(const std::string& name);
+    std::variant<CopyFile, std::error_code> read(const std::string& name,
+                                                 std::size_t limit = COPY_LIMIT);
 
   private:
-    std::variant<CopyFile, std::error_code> readFrom(int descriptor, bool standard_input);
+    std::variant<CopyFile, std::error_code> readFrom(int descriptor, bool standard_input,
+                                                     std::size_t limit);
 
     int standard_input_;
     std::string leftover_;  // standard input's bytes read after the last copy was settled

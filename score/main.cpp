@@ -2,9 +2,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -33,8 +35,25 @@ void complain(std::string_view message) {
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
+void tryHelp() {
+    std::fputs(("Try '" + std::string(PROGRAM) + " --help' for more information.\n").c_str(),
+               stderr);
+}
+
 int scoreFiles(const copyspeed::ScoreOptions& options) {
     copyspeed::CopyFiles files(STDIN_FILENO);
+    // The sent text first, so that "--sent -" takes standard input before any copy does.
+    std::optional<copyspeed::Grading> grading;
+    if (options.sent_file) {
+        auto prepared = copyspeed::gradingFrom(
+            options, files.read(*options.sent_file, copyspeed::SENT_TEXT_LIMIT));
+        if (const auto* error = std::get_if<std::string>(&prepared)) {
+            complain(*error);
+            tryHelp();
+            return copyspeed::EXIT_TROUBLE;
+        }
+        grading.emplace(std::move(std::get<copyspeed::Grading>(prepared)));
+    }
     return copyspeed::scorePile(
         options,
         [&](std::size_t index) {
@@ -45,7 +64,7 @@ int scoreFiles(const copyspeed::ScoreOptions& options) {
             }
             return copy;
         },
-        writeOut);
+        writeOut, grading ? &*grading : nullptr);
 }
 
 }  // namespace
@@ -64,9 +83,7 @@ int main(int argc, char** argv) {
             break;
         case CommandLine::Action::usage_error:
             complain(command.error);
-            std::fputs(
-                ("Try '" + std::string(PROGRAM) + " --help' for more information.\n").c_str(),
-                stderr);
+            tryHelp();
             return copyspeed::EXIT_TROUBLE;
         case CommandLine::Action::score:
             status = scoreFiles(command.options);

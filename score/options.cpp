@@ -31,18 +31,45 @@ const OptionSpec& optionFor(OptionId id) {
 // one number and nothing else. None when it is no number, holds anything after the number, or
 // is longer than the line editor takes, so that no value is silently read shorter.
 std::optional<Extended> numberValue(std::string_view value) {
-    Utf8Decoder decoder;
-    std::string codes;
-    for (const char byte : value) {
-        if (decoder.feed(static_cast<std::uint8_t>(byte), codes) == Utf8Decoder::Fed::ascii) {
-            codes.push_back(byte);
-        }
-    }
-    decoder.finish(codes);
+    const std::string codes = typedCodes(value);
     if (codes.size() > LINE_LIMIT) {
         return std::nullopt;
     }
     return parseWholeNumber(codes);
+}
+
+// The settings' values as the options give them, before the settings are made of them.
+struct SettingValues {
+    std::int16_t bits_per_word = DEFAULT_BITS_PER_WORD;
+    std::optional<std::int16_t> keyer_speed;  // required
+    float speed_ratio = 1.0F;
+};
+
+// A whole number from 0 to `largest` in decimal digits, blanks around it allowed; none for
+// anything else.
+std::optional<std::int32_t> wholeNumber(std::string_view value, std::int32_t largest) {
+    const std::size_t first = value.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return std::nullopt;
+    }
+    value.remove_prefix(first);
+    value.remove_suffix(value.size() - (value.find_last_not_of(' ') + 1));
+    std::int32_t number = 0;
+    for (const char digit : value) {
+        if (digit < '0' || digit > '9') {
+            return std::nullopt;
+        }
+        number = (number * 10) + (digit - '0');
+        if (number > largest) {
+            return std::nullopt;
+        }
+    }
+    return number;
+}
+
+// The options that only a grading against the sent text has a use for.
+bool needsSent(OptionId id) {
+    return id == OptionId::solid_minutes || id == OptionId::max_errors;
 }
 
 std::string refusal(const OptionSpec& option, std::string_view value) {
@@ -89,8 +116,7 @@ std::variant<const OptionSpec*, std::string> findOption(std::string_view name) {
 
 // Stores the option's value; the refusal when there is one.
 std::optional<std::string> takeValue(const OptionSpec& option, std::string_view value,
-                                     ScoreOptions& options) {
-    MeasurementSettings& settings = options.settings;
+                                     SettingValues& settings, ScoreOptions& options) {
     const auto accepted = [](EntryVerdict verdict) { return verdict == EntryVerdict::accepted; };
     switch (option.id) {
         case OptionId::bits_per_word: {
@@ -130,6 +156,25 @@ std::optional<std::string> takeValue(const OptionSpec& option, std::string_view 
             options.format = found->second;
             return std::nullopt;
         }
+        case OptionId::sent:
+            options.sent_file = std::string(value);
+            return std::nullopt;
+        case OptionId::solid_minutes: {
+            const std::optional<std::int32_t> minutes = wholeNumber(value, SOLID_MINUTES_MAX);
+            if (!minutes) {
+                return refusal(option, value);
+            }
+            options.solid_minutes = *minutes;
+            return std::nullopt;
+        }
+        case OptionId::max_errors: {
+            const std::optional<std::int32_t> errors = wholeNumber(value, MAX_ERRORS_MAX);
+            if (!errors) {
+                return refusal(option, value);
+            }
+            options.max_errors = *errors;
+            return std::nullopt;
+        }
         case OptionId::help:
         case OptionId::version:
             break;
@@ -149,9 +194,8 @@ CommandLine usageError(std::string error) {
 CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
     CommandLine command;
     ScoreOptions& options = command.options;
-    options.settings.bits_per_word = DEFAULT_BITS_PER_WORD;
-    options.settings.speed_ratio = 1.0F;
-    bool speed_given = false;
+    SettingValues settings;
+    std::optional<OptionId> needing_sent;  // the first option given that needs --sent
     bool options_ended = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
@@ -188,21 +232,32 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
             return usageError(std::string(option->name) + ": needs a value, " +
                               std::string(option->accepts));
         }
-        if (std::optional<std::string> refused = takeValue(*option, value, options)) {
+        if (std::optional<std::string> refused = takeValue(*option, value, settings, options)) {
             return usageError(std::move(*refused));
         }
-        speed_given = speed_given || option->id == OptionId::speed;
+        if (needsSent(option->id) && !needing_sent) {
+            needing_sent = option->id;
+        }
     }
-    if (!speed_given) {
+    if (!settings.keyer_speed) {
         const OptionSpec& speed = optionFor(OptionId::speed);
         return usageError(std::string(speed.name) + ": required, " + std::string(speed.accepts));
+    }
+    if (needing_sent && !options.sent_file) {
+        return usageError(std::string(optionFor(*needing_sent).name) + ": only with " +
+                          std::string(optionFor(OptionId::sent).name));
     }
     if (options.files.empty()) {
         return usageError("FILE: none given ('-' is standard input)");
     }
-    options.settings.effective_speed =
-        effectiveSpeed(options.settings.keyer_speed, *options.settings.speed_ratio);
+    options.settings =
+        measurementSettings(settings.bits_per_word, *settings.keyer_speed, settings.speed_ratio);
     return command;
+}
+
+GradingRules gradingRules(const ScoreOptions& options) {
+    return {neededCharacters(options.settings.effective_speed, options.solid_minutes),
+            options.max_errors};
 }
 
 std::string helpText() {
@@ -220,12 +275,26 @@ std::string helpText() {
         text += ' ';
         text += piece;
     };
+    const auto synopsis = [](const OptionSpec& option) {
+        const std::string piece = std::string(option.name) + " " + std::string(option.value_name);
+        return option.required ? piece : "[" + piece + "]";
+    };
     for (const OptionSpec& option : OPTIONS) {
-        if (option.value_name.empty()) {
+        if (option.value_name.empty() || needsSent(option.id)) {
             continue;
         }
-        const std::string piece = std::string(option.name) + " " + std::string(option.value_name);
-        add(option.required ? piece : "[" + piece + "]");
+        if (option.id != OptionId::sent) {
+            add(synopsis(option));
+            continue;
+        }
+        // The options of the grading go inside --sent's brackets.
+        std::string piece = "[" + std::string(option.name) + " " + std::string(option.value_name);
+        for (const OptionSpec& graded : OPTIONS) {
+            if (needsSent(graded.id)) {
+                piece += " " + synopsis(graded);
+            }
+        }
+        add(piece + "]");
     }
     add("FILE...");
     text += '\n';
@@ -245,8 +314,9 @@ std::string helpText() {
         text += '\n';
     }
     text +=
-        "\nExit status: 0 if every copy is legal; 1 if a copy is illegal, too long or\n"
-        "overflows; 2 on a usage error or a file that cannot be read.\n";
+        "\nExit status: 0 if every copy is legal (and, with --sent, passes); 1 if a copy is\n"
+        "illegal, too long, overflows or does not pass; 2 on a usage error or a file that\n"
+        "cannot be read.\n";
     return text;
 }
 

@@ -2,17 +2,29 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "grade/grading.hpp"
 #include "speed/measurement_settings.hpp"
 
 namespace copyspeed {
 
 enum class OutputFormat : std::uint8_t { text, csv, json };
 
-enum class OptionId : std::uint8_t { bits_per_word, speed, ratio, format, help, version };
+enum class OptionId : std::uint8_t {
+    bits_per_word,
+    speed,
+    ratio,
+    format,
+    sent,
+    solid_minutes,
+    max_errors,
+    help,
+    version,
+};
 
 // One option of the command line; --help and the usage errors are written from these.
 struct OptionSpec {
@@ -24,7 +36,7 @@ struct OptionSpec {
     std::string_view help;
 };
 
-inline constexpr std::array<OptionSpec, 6> OPTIONS = {{
+inline constexpr std::array<OptionSpec, 9> OPTIONS = {{
     {OptionId::bits_per_word, "--bits-per-word", "N", false,
      "a bits-per-word setting from -32768 to 32767",
      "Morse units in one word, -32768 to 32767; 0 gives 50 (default 50)"},
@@ -34,15 +46,27 @@ inline constexpr std::array<OptionSpec, 6> OPTIONS = {{
      "the keyer's actual over its requested speed, 0.1 to 1.9 (default 1)"},
     {OptionId::format, "--format", "text|csv|json", false, "one of text, csv and json",
      "the output: the screens' lines, CSV or JSON Lines (default text)"},
+    {OptionId::sent, "--sent", "FILE", false, "a file of at most 100000 characters",
+     "grade each legal copy against the text the keyer sent (read as a copy)"},
+    {OptionId::solid_minutes, "--solid-minutes", "M", false, "a whole number from 0 to 60",
+     "with --sent: minutes of solid copy to pass, 0 to 60; 0: none (default 1)"},
+    {OptionId::max_errors, "--max-errors", "E", false, "a whole number from 0 to 2000",
+     "with --sent: the most errors to pass, 0 to 2000 (default no limit)"},
     {OptionId::help, "--help", "", false, "", "print this help and exit"},
     {OptionId::version, "--version", "", false, "", "print the version and exit"},
 }};
 
 struct ScoreOptions {
-    MeasurementSettings settings;  // the ratio and the effective speed always set
+    MeasurementSettings settings;
     OutputFormat format = OutputFormat::text;
     std::vector<std::string> files;  // "-" is standard input
+    std::optional<std::string> sent_file;
+    std::int32_t solid_minutes = DEFAULT_SOLID_MINUTES;
+    std::optional<std::int32_t> max_errors;
 };
+
+// The options' rules of a pass, for the effective speed of the settings.
+GradingRules gradingRules(const ScoreOptions& options);
 
 struct CommandLine {
     enum class Action : std::uint8_t { score, help, version, usage_error };

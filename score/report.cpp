@@ -1,7 +1,7 @@
 #include "score/report.hpp"
 
+#include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -11,6 +11,7 @@
 #include "numbers/fatal_error.hpp"
 #include "numbers/number_format.hpp"
 #include "numbers/print_item.hpp"
+#include "numbers/shortest_decimal.hpp"
 #include "score/quoting.hpp"
 
 namespace copyspeed {
@@ -23,6 +24,25 @@ constexpr std::array<std::string_view, 7> FIGURE_NAMES = {
 using Figures = std::array<std::optional<std::string>, FIGURE_NAMES.size()>;
 
 constexpr std::string_view POSITIONS_NAME = "illegal_positions";
+
+// The grade's columns, after the positions.
+constexpr std::array<std::string_view, 4> GRADE_NAMES = {
+    "errors",
+    "solid_characters",
+    "needed_characters",
+    "passed",
+};
+using GradeCells = std::array<std::optional<std::string>, GRADE_NAMES.size()>;
+
+// The numbers of a graded copy's cells; `passed` in the words of the format.
+GradeCells gradeCells(const CopyScore& score, std::string_view yes, std::string_view no) {
+    if (!score.grade) {
+        return {};
+    }
+    const Grade& grade = *score.grade;
+    return {std::to_string(grade.errors), std::to_string(grade.solid_characters),
+            std::to_string(grade.needed_characters), std::string(grade.passed ? yes : no)};
+}
 
 // The screen's own field for the speeds, so that the digits are the screen's; without the blanks
 // that align it and the "%" of a value too wide for it.
@@ -54,14 +74,6 @@ std::string speedDigits(float speed) {
     std::string field = formatUsing(SPEED_FIELD, values).value().front();
     field.erase(0, field.find_first_not_of(" %"));
     return field;
-}
-
-// The shortest decimal that reads back to the same single.
-std::string shortestDecimal(float value) {
-    std::array<char, 32> buffer{};
-    const std::to_chars_result written =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return {buffer.data(), written.ptr};
 }
 
 Figures figuresOf(const CopyScore& score, const MeasurementSettings& settings) {
@@ -153,6 +165,14 @@ std::vector<std::string> textLines(const CopyScore& score, const MeasurementSett
             for (const PrintLine& line : resultLines(score.tally, settings, score.figures)) {
                 lines.push_back(withoutTrailingBlanks(lineText(line)));
             }
+            if (score.grade) {
+                const Grade& grade = *score.grade;
+                lines.push_back("Errors against the sent text = " + std::to_string(grade.errors));
+                lines.push_back("Solid copy = " + std::to_string(grade.solid_characters) +
+                                " characters, " + std::to_string(grade.needed_characters) +
+                                " needed");
+                lines.emplace_back(grade.passed ? "PASSED" : "NOT PASSED");
+            }
             break;
         case CopyStatus::illegal:
             for (const std::size_t index : score.illegal_positions) {
@@ -172,7 +192,7 @@ std::vector<std::string> textLines(const CopyScore& score, const MeasurementSett
     return lines;
 }
 
-std::string csvHeader() {
+std::string csvHeader(bool graded) {
     std::string header = "file,status";
     for (const std::string_view name : FIGURE_NAMES) {
         header += ',';
@@ -180,11 +200,17 @@ std::string csvHeader() {
     }
     header += ',';
     header += POSITIONS_NAME;
+    if (graded) {
+        for (const std::string_view name : GRADE_NAMES) {
+            header += ',';
+            header += name;
+        }
+    }
     return header;
 }
 
 std::string csvRow(std::string_view file, const CopyScore& score,
-                   const MeasurementSettings& settings) {
+                   const MeasurementSettings& settings, bool graded) {
     std::string row = csvField(validUtf8(file));
     row += ',';
     row += statusWord(score.status);
@@ -201,11 +227,17 @@ std::string csvRow(std::string_view file, const CopyScore& score,
         positions += std::to_string(position);
     }
     row += positions;
+    if (graded) {
+        for (const std::optional<std::string>& cell : gradeCells(score, "yes", "no")) {
+            row += ',';
+            row += cell.value_or("");
+        }
+    }
     return row;
 }
 
 std::string jsonLine(std::string_view file, const CopyScore& score,
-                     const MeasurementSettings& settings) {
+                     const MeasurementSettings& settings, bool graded) {
     std::string line = "{\"file\":";
     appendJsonString(line, file);
     line += ",\"status\":";
@@ -229,20 +261,29 @@ std::string jsonLine(std::string_view file, const CopyScore& score,
         line += std::to_string(positions[i]);
     }
     line += ']';
+    if (graded) {
+        const GradeCells cells = gradeCells(score, "true", "false");
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            line += ",\"";
+            line += GRADE_NAMES.at(i);
+            line += "\":";
+            line += cells.at(i).value_or("null");
+        }
+    }
     line += '}';
     return line;
 }
 
 std::string Report::opening() const {
-    return format_ == OutputFormat::csv ? csvHeader() + '\n' : std::string{};
+    return format_ == OutputFormat::csv ? csvHeader(graded_) + '\n' : std::string{};
 }
 
 std::string Report::entry(std::string_view file, const CopyScore& score) {
     switch (format_) {
         case OutputFormat::csv:
-            return csvRow(file, score, settings_) + '\n';
+            return csvRow(file, score, settings_, graded_) + '\n';
         case OutputFormat::json:
-            return jsonLine(file, score, settings_) + '\n';
+            return jsonLine(file, score, settings_, graded_) + '\n';
         case OutputFormat::text:
             break;
     }

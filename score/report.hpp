@@ -11,25 +11,28 @@
 namespace copyspeed {
 
 // The lines the interactive program shows for the copy, in order, without the screens' blank
-// rows, prompts and closing lines, and with the blanks at their ends removed. None for a file
-// that cannot be read.
+// rows, prompts and closing lines, and with the blanks at their ends removed; then, for a graded
+// copy, the lines of its grade. None for a file that cannot be read.
 std::vector<std::string> textLines(const CopyScore& score, const MeasurementSettings& settings);
 
-// The CSV header, and one file's row (RFC 4180 quoting), each without its line end.
-std::string csvHeader();
+// The CSV header, and one file's row (RFC 4180 quoting), each without its line end. With
+// `graded` (a run with --sent) the grade's columns follow, empty for a copy not graded.
+std::string csvHeader(bool graded = false);
 std::string csvRow(std::string_view file, const CopyScore& score,
-                   const MeasurementSettings& settings);
+                   const MeasurementSettings& settings, bool graded = false);
 // One file's JSON object, the fields of the CSV row, without its line end.
 std::string jsonLine(std::string_view file, const CopyScore& score,
-                     const MeasurementSettings& settings);
+                     const MeasurementSettings& settings, bool graded = false);
 
 // The standard output of a run, file by file, every line ended by LF.
 class Report {
   public:
     // With `named_blocks` (more than one file) each text block starts with "==> NAME <==" and
     // blocks are separated by an empty line, as head(1) writes them.
-    Report(OutputFormat format, const MeasurementSettings& settings, bool named_blocks)
-        : format_(format), settings_(settings), named_blocks_(named_blocks) {}
+    // With `graded` the CSV and JSON have the grade's columns.
+    Report(OutputFormat format, const MeasurementSettings& settings, bool named_blocks,
+           bool graded = false)
+        : format_(format), settings_(settings), named_blocks_(named_blocks), graded_(graded) {}
 
     // What comes before the first file: the CSV header.
     [[nodiscard]] std::string opening() const;
@@ -40,6 +43,7 @@ class Report {
     OutputFormat format_;
     MeasurementSettings settings_;
     bool named_blocks_;
+    bool graded_;
     bool block_written_ = false;
 };
 

@@ -1,34 +1,61 @@
 #include "score/score_pile.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "score/copy_score.hpp"
+#include "score/quoting.hpp"
 #include "score/report.hpp"
 
 namespace copyspeed {
 
+std::variant<Grading, std::string> gradingFrom(const ScoreOptions& options, const CopyRead& sent) {
+    std::string error = "--sent: " + quotedName(options.sent_file.value_or("")) + ": ";
+    if (const auto* failure = std::get_if<std::error_code>(&sent)) {
+        return error + failure->message();
+    }
+    const auto& text = std::get<CopyFile>(sent);
+    if (text.too_long) {
+        return error + "longer than " + std::to_string(SENT_TEXT_LIMIT) + " characters";
+    }
+    return Grading{SentText(text.copy), gradingRules(options)};
+}
+
 int scorePile(const ScoreOptions& options, const std::function<CopyRead(std::size_t)>& read,
-              const std::function<void(std::string_view)>& write) {
-    Report report(options.format, options.settings, options.files.size() > 1);
+              const std::function<void(std::string_view)>& write, const Grading* grading) {
+    Report report(options.format, options.settings, options.files.size() > 1, grading != nullptr);
     int status = EXIT_ALL_LEGAL;
     write(report.opening());
     for (std::size_t index = 0; index < options.files.size(); ++index) {
         CopyScore score;
         const CopyRead copy = read(index);
         if (const auto* file = std::get_if<CopyFile>(&copy)) {
-            score = scoreCopy(*file, options.settings);
+            score = scoreCopy(*file, options.settings, grading);
         } else {
             score.status = CopyStatus::unreadable;
         }
         write(report.entry(options.files[index], score));
-        status = std::max(status, exitStatusFor(score.status));
+        status = std::max(status, exitStatusFor(score));
     }
     return status;
 }
 
 PileOutput scoreInMemory(const ScoreOptions& options,
-                         const std::vector<std::optional<std::string>>& contents) {
+                         const std::vector<std::optional<std::string>>& contents,
+                         const std::optional<std::string>& sent) {
     PileOutput pile;
+    std::optional<Grading> grading;
+    if (options.sent_file) {
+        const CopyRead sent_read = sent ? CopyRead(readCopyFile(*sent, SENT_TEXT_LIMIT))
+                                        : CopyRead(std::make_error_code(std::errc::io_error));
+        std::variant<Grading, std::string> prepared = gradingFrom(options, sent_read);
+        if (auto* error = std::get_if<std::string>(&prepared)) {
+            pile.error = std::move(*error);
+            pile.exit_status = EXIT_TROUBLE;
+            return pile;
+        }
+        grading.emplace(std::move(std::get<Grading>(prepared)));
+    }
     pile.exit_status = scorePile(
         options,
         [&contents](std::size_t index) -> CopyRead {
@@ -37,7 +64,7 @@ PileOutput scoreInMemory(const ScoreOptions& options,
             }
             return readCopyFile(*contents[index]);
         },
-        [&pile](std::string_view text) { pile.output += text; });
+        [&pile](std::string_view text) { pile.output += text; }, grading ? &*grading : nullptr);
     return pile;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "score/copy_file.hpp"
+#include "score/copy_score.hpp"
 #include "score/options.hpp"
 
 namespace copyspeed {
@@ -17,21 +18,29 @@ namespace copyspeed {
 // A file's copy, or why it cannot be read.
 using CopyRead = std::variant<CopyFile, std::error_code>;
 
+// The grading of a run with --sent, from the sent file as read (with SENT_TEXT_LIMIT); the usage
+// error, "--sent: NAME: reason", for a file that could not be read or is too long.
+std::variant<Grading, std::string> gradingFrom(const ScoreOptions& options, const CopyRead& sent);
+
 // The run of copyspeed-score on the files of `options`, in order: `read` is asked for the copy of
 // file N when its turn comes, and `write` is given the standard output piece by piece, each
-// file's piece as soon as it is scored. Returns the exit status. Both the command line and the
-// browser's page score through this, so that their outputs cannot drift apart.
+// file's piece as soon as it is scored. With a grading every legal copy is graded. Returns the
+// exit status. Both the command line and the browser's page score through this, so that their
+// outputs cannot drift apart.
 int scorePile(const ScoreOptions& options, const std::function<CopyRead(std::size_t)>& read,
-              const std::function<void(std::string_view)>& write);
+              const std::function<void(std::string_view)>& write, const Grading* grading = nullptr);
 
 struct PileOutput {
     std::string output;  // what copyspeed-score writes to standard output
     int exit_status = 0;
+    std::string error;  // the usage error that stopped the run before any file, if any
 };
 
 // The same run with every file given in memory: `contents[N]` holds the bytes of the file named
-// `options.files[N]`, or nothing for a file that could not be read.
+// `options.files[N]`, or nothing for a file that could not be read; `sent` those of the file
+// that --sent names.
 PileOutput scoreInMemory(const ScoreOptions& options,
-                         const std::vector<std::optional<std::string>>& contents);
+                         const std::vector<std::optional<std::string>>& contents,
+                         const std::optional<std::string>& sent = std::nullopt);
 
 }  // namespace copyspeed

@@ -82,6 +82,26 @@ TEST(CopyFileTest, TheLimitIsTheCopyScreens) {
     }
 }
 
+// A text read as a copy with a limit of its own, as the sent text is.
+TEST(CopyFileTest, ALargerLimit) {
+    const std::string line(50000, 'e');
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool too_long;
+        std::size_t length;
+    } cases[] = {
+        {"exactly_the_limit", line + "\r\n" + line + "\n*\n", false, 100000},
+        {"one_over_the_limit", line + "\r" + line + "x", true, 50000},
+        {"one_long_line_over", line + line + "x", true, 0},
+    };
+    for (const auto& c : cases) {
+        const CopyFile file = readCopyFile(c.bytes, 100000);
+        EXPECT_EQ(file.too_long, c.too_long) << c.name;
+        EXPECT_EQ(file.copy.size(), c.length) << c.name;
+    }
+}
+
 TEST(CopyFileTest, FeedingStopsWhereTheCopyIsSettled) {
     CopyFileReader marker;
     const std::string bytes = "PA\rRIS\r*\rmore\r";

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -227,6 +228,82 @@ TEST(OptionsTest, UsageErrors) {
     }
 }
 
+TEST(OptionsTest, GradingValues) {
+    const struct {
+        std::vector<std::string_view> arguments;
+        std::int32_t solid_minutes;
+        std::optional<std::int32_t> max_errors;
+    } cases[] = {
+        {{}, DEFAULT_SOLID_MINUTES, std::nullopt},
+        {{"--solid-minutes", "0"}, 0, std::nullopt},
+        {{"--solid-minutes", "60"}, 60, std::nullopt},
+        {{"--solid-minutes", " 7 "}, 7, std::nullopt},
+        {{"--solid-minutes=007"}, 7, std::nullopt},
+        {{"--max-errors", "0"}, DEFAULT_SOLID_MINUTES, 0},
+        {{"--max-errors", "2000"}, DEFAULT_SOLID_MINUTES, 2000},
+        {{"--max-errors", "4", "--solid-minutes", "2"}, 2, 4},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string_view> arguments = {"--speed", "20", "--sent", "sent.txt", "a"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const CommandLine command = parsed(arguments);
+        ASSERT_EQ(command.action, CommandLine::Action::score) << command.error;
+        EXPECT_EQ(command.options.sent_file, "sent.txt");
+        EXPECT_EQ(command.options.solid_minutes, c.solid_minutes);
+        EXPECT_EQ(command.options.max_errors, c.max_errors);
+    }
+    EXPECT_EQ(parsed({"--speed", "20", "a"}).options.sent_file, std::nullopt);
+}
+
+TEST(OptionsTest, GradingRefusals) {
+    const struct {
+        std::vector<std::string_view> arguments;
+        std::string_view error;
+    } cases[] = {
+        {{"--sent", "s", "--solid-minutes", "61"},
+         "--solid-minutes: '61' is not a whole number from 0 to 60"},
+        {{"--sent", "s", "--solid-minutes", "-1"},
+         "--solid-minutes: '-1' is not a whole number from 0 to 60"},
+        {{"--sent", "s", "--solid-minutes", "1.5"},
+         "--solid-minutes: '1.5' is not a whole number from 0 to 60"},
+        {{"--sent", "s", "--solid-minutes", "1e1"},
+         "--solid-minutes: '1e1' is not a whole number from 0 to 60"},
+        {{"--sent", "s", "--solid-minutes", ""},
+         "--solid-minutes: '' is not a whole number from 0 to 60"},
+        {{"--sent", "s", "--solid-minutes", " "},
+         "--solid-minutes: ' ' is not a whole number from 0 to 60"},
+        {{"--sent", "s", "--solid-minutes", "99999999999999999999"},
+         "--solid-minutes: '99999999999999999999' is not a whole number from 0 to 60"},
+        {{"--sent", "s", "--max-errors", "2001"},
+         "--max-errors: '2001' is not a whole number from 0 to 2000"},
+        {{"--sent", "s", "--max-errors", "+3"},
+         "--max-errors: '+3' is not a whole number from 0 to 2000"},
+        {{"--sent", "s", "--max-errors", "4 errors"},
+         "--max-errors: '4 errors' is not a whole number from 0 to 2000"},
+        {{"--sent"}, "--sent: needs a value, a file of at most 100000 characters"},
+        // The rules of a pass need the text to grade against.
+        {{"--solid-minutes", "1"}, "--solid-minutes: only with --sent"},
+        {{"--max-errors", "4", "--solid-minutes", "1"}, "--max-errors: only with --sent"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string_view> arguments = {"--speed", "20", "a"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const CommandLine command = parsed(arguments);
+        EXPECT_EQ(command.action, CommandLine::Action::usage_error) << c.error;
+        EXPECT_EQ(command.error, c.error);
+    }
+}
+
+TEST(OptionsTest, GradingRulesFromTheEffectiveSpeed) {
+    const CommandLine command = parsed({"--speed", "20", "--ratio", "1.5", "--sent", "s",
+                                        "--solid-minutes", "2", "--max-errors", "4", "a"});
+    EXPECT_EQ(gradingRules(command.options).needed_characters, 300);
+    EXPECT_EQ(gradingRules(command.options).max_errors, 4);
+    EXPECT_EQ(gradingRules(parsed({"--speed", "13", "--ratio", "0.7", "--sent", "s", "a"}).options)
+                  .needed_characters,
+              45);
+}
+
 TEST(OptionsTest, HelpAndVersionEndTheReading) {
     EXPECT_EQ(parsed({"--help"}).action, CommandLine::Action::help);
     EXPECT_EQ(parsed({"-h"}).action, CommandLine::Action::help);
@@ -244,7 +321,8 @@ TEST(OptionsTest, HelpShowsEveryOptionOfTheTable) {
     const std::string help = helpText();
     EXPECT_TRUE(
         help.starts_with("Usage: copyspeed-score [--bits-per-word N] --speed N [--ratio R]\n"
-                         "       [--format text|csv|json] FILE...\n"));
+                         "       [--format text|csv|json]\n"
+                         "       [--sent FILE [--solid-minutes M] [--max-errors E]] FILE...\n"));
     EXPECT_NE(help.find("\n  -h, --help\n"), std::string::npos);
     for (const OptionSpec& option : OPTIONS) {
         const std::string line = " " + std::string(option.name);

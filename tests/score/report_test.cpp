@@ -203,5 +203,66 @@ TEST(ReportTest, CsvAndJsonReportsHaveOneLinePerFile) {
     EXPECT_EQ(json.entry("a", scored("*")), jsonLine("a", scored("*"), STANDARD) + "\n");
 }
 
+// Graded against the worked example's text, with 10 characters of solid copy and at most one
+// error to pass.
+const Grading WORKED_GRADING{SentText("PARIS PARIS"), GradingRules{10, 1}};
+
+CopyScore graded(const std::string& copy) {
+    return scoreCopy(CopyFile{copy, false}, STANDARD, &WORKED_GRADING);
+}
+
+TEST(ReportTest, GradedCopies) {
+    const std::vector<std::string> grade_lines = {
+        "Errors against the sent text = 0",
+        "Solid copy = 10 characters, 10 needed",
+        "PASSED",
+    };
+    std::vector<std::string> passed = WORKED_EXAMPLE;
+    passed.insert(passed.end(), grade_lines.begin(), grade_lines.end());
+    EXPECT_EQ(textLines(graded("PARIS PARIS"), STANDARD), passed);
+    const std::vector<std::string> failed = textLines(graded("PARIS PARIZ"), STANDARD);
+    EXPECT_EQ(std::vector<std::string>(failed.end() - 3, failed.end()),
+              (std::vector<std::string>{"Errors against the sent text = 1",
+                                        "Solid copy = 9 characters, 10 needed", "NOT PASSED"}));
+    // Only a legal copy is graded.
+    EXPECT_EQ(textLines(graded("PA*S"), STANDARD),
+              (std::vector<std::string>{"The  3 th character is illegal."}));
+
+    EXPECT_EQ(csvHeader(true),
+              "file,status,bits,words,characters,minutes,apparent_wpm,actual_wpm,keyboard_wpm,"
+              "illegal_positions,errors,solid_characters,needed_characters,passed");
+    const struct {
+        const char* name;
+        CopyScore score;
+        std::string row;
+        std::string json_end;
+    } cases[] = {
+        {"passed", graded("PARIS PARIS"),
+         "a,legal,100,2,10,0.099999994,20.000,20.000,20,,0,10,10,yes",
+         R"("illegal_positions":[],"errors":0,"solid_characters":10,"needed_characters":10,"passed":true})"},
+        {"not_passed", graded("PARIS PARIZ"), "a,legal,106,2,10,0.106,18.868,20.000,20,,1,9,10,no",
+         R"("errors":1,"solid_characters":9,"needed_characters":10,"passed":false})"},
+        {"illegal", graded("PA*S"), "a,illegal,,,,,,,,3,,,,",
+         R"("illegal_positions":[3],"errors":null,"solid_characters":null,"needed_characters":null,"passed":null})"},
+        {"unreadable", unreadable(), "a,unreadable,,,,,,,,,,,,",
+         R"("errors":null,"solid_characters":null,"needed_characters":null,"passed":null})"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(csvRow("a", c.score, STANDARD, true), c.row) << c.name;
+        EXPECT_TRUE(jsonLine("a", c.score, STANDARD, true).ends_with(c.json_end)) << c.name;
+    }
+    // Without --sent the grade's columns are not there, even for a graded copy.
+    EXPECT_EQ(csvRow("a", graded("PARIS PARIS"), STANDARD),
+              "a,legal,100,2,10,0.099999994,20.000,20.000,20,");
+
+    Report csv(OutputFormat::csv, STANDARD, false, true);
+    EXPECT_EQ(csv.opening(), csvHeader(true) + "\n");
+    EXPECT_EQ(csv.entry("a", graded("PARIS PARIZ")),
+              csvRow("a", graded("PARIS PARIZ"), STANDARD, true) + "\n");
+    Report json(OutputFormat::json, STANDARD, false, true);
+    EXPECT_EQ(json.entry("a", graded("PA*S")),
+              jsonLine("a", graded("PA*S"), STANDARD, true) + "\n");
+}
+
 }  // namespace
 }  // namespace copyspeed

@@ -81,6 +81,70 @@ TEST(ScorePileTest, OutputAndExitStatusOfAPile) {
     }
 }
 
+TEST(ScorePileTest, GradedAgainstTheSentText) {
+    const std::string sent = "PARIS\r\nPARIS\r\n";
+    const struct {
+        const char* name;
+        std::vector<std::string_view> arguments;
+        std::vector<std::optional<std::string>> contents;
+        std::string output;
+        int exit_status;
+    } cases[] = {
+        {"passed",
+         {"--format=csv", "--speed=5", "--ratio=0.4", "--sent=s", "a"},
+         {"paris paris\n"},
+         "file,status,bits,words,characters,minutes,apparent_wpm,actual_wpm,keyboard_wpm,"
+         "illegal_positions,errors,solid_characters,needed_characters,passed\n"
+         "a,legal,100,2,10,1,2.000,2.000,5,,0,10,10,yes\n",
+         0},
+        // 5 x 20 wpm x 1 minute: ten characters are far from enough.
+        {"not_passed_at_a_higher_speed",
+         {"--format=csv", "--speed=20", "--sent=s", "a", "b"},
+         {"paris paris\n", "PA*S\n"},
+         "file,status,bits,words,characters,minutes,apparent_wpm,actual_wpm,keyboard_wpm,"
+         "illegal_positions,errors,solid_characters,needed_characters,passed\n"
+         "a,legal,100,2,10,0.099999994,20.000,20.000,20,,0,10,100,no\n"
+         "b,illegal,,,,,,,,3,,,,\n",
+         1},
+        {"errors_rule_only",
+         {"--format=csv", "--speed=20", "--sent=s", "--solid-minutes=0", "--max-errors=1", "a"},
+         {"PARIS PARIE\n"},
+         "file,status,bits,words,characters,minutes,apparent_wpm,actual_wpm,keyboard_wpm,"
+         "illegal_positions,errors,solid_characters,needed_characters,passed\n"
+         "a,legal,96,2,10,0.096,20.833,20.000,20,,1,9,0,yes\n",
+         0},
+    };
+    for (const auto& c : cases) {
+        const PileOutput pile = scoreInMemory(optionsOf(c.arguments), c.contents, sent);
+        EXPECT_EQ(pile.output, c.output) << c.name;
+        EXPECT_EQ(pile.exit_status, c.exit_status) << c.name;
+        EXPECT_EQ(pile.error, "") << c.name;
+    }
+}
+
+TEST(ScorePileTest, ASentTextThatCannotBeUsedStopsTheRun) {
+    const ScoreOptions options = optionsOf({"--speed", "20", "--sent", "s t", "a"});
+    const std::string line(50000, 'E');
+    const struct {
+        const char* name;
+        std::optional<std::string> sent;
+        std::string error;
+    } cases[] = {
+        {"unreadable", std::nullopt, "--sent: 's t': Input/output error"},
+        {"too_long", line + "\n" + line + "\nE\n", "--sent: 's t': longer than 100000 characters"},
+    };
+    for (const auto& c : cases) {
+        const PileOutput pile = scoreInMemory(options, {"PARIS"}, c.sent);
+        EXPECT_EQ(pile.error, c.error) << c.name;
+        EXPECT_EQ(pile.exit_status, 2) << c.name;
+        EXPECT_EQ(pile.output, "") << c.name;
+    }
+    // The largest sent text is taken.
+    const PileOutput largest = scoreInMemory(options, {"PARIS"}, line + "\n" + line + "\n*\n");
+    EXPECT_EQ(largest.error, "");
+    EXPECT_NE(largest.output.find("Errors against the sent text = 100000\n"), std::string::npos);
+}
+
 // Each file's output goes out before the next file is read, so that a message about a file that
 // cannot be read comes after the output of the files before it.
 TEST(ScorePileTest, EachFileIsWrittenBeforeTheNextIsRead) {
