@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "numbers/bit_cast.hpp"
+
 namespace copyspeed {
 namespace {
 
@@ -20,6 +22,22 @@ int bitLength(U128 value) {
         return 128 - std::countl_zero(high);
     }
     return 64 - std::countl_zero(static_cast<std::uint64_t>(value));
+}
+
+// Whether a value cut off after its last kept unit rounds up, to nearest with ties to even:
+// `order` is how the part cut off compares with half of that unit (below 0, 0, above 0).
+bool roundsUp(int order, bool kept_odd) {
+    return order > 0 || (order == 0 && kept_odd);
+}
+
+// `value` shifted right by `drop` bits (1 to 127), rounded to nearest, ties to even. `sticky`:
+// the value continues below its last bit, so that an exact half is more than a half.
+U128 shiftRightRounded(U128 value, std::int64_t drop, bool sticky) {
+    const U128 kept = value >> drop;
+    const U128 rest = value & ((U128{1} << drop) - 1);
+    const U128 half = U128{1} << (drop - 1);
+    const int order = rest > half || (rest == half && sticky) ? 1 : rest == half ? 0 : -1;
+    return roundsUp(order, (kept & 1) != 0) ? kept + 1 : kept;
 }
 
 Extended normalized(bool negative, std::uint64_t magnitude, std::int64_t exponent) {
@@ -39,17 +57,13 @@ Extended rounded(bool negative, U128 magnitude, std::int64_t exponent, bool inex
         return normalized(negative, static_cast<std::uint64_t>(magnitude), exponent);
     }
     int drop = length - 64;
-    auto kept = static_cast<std::uint64_t>(magnitude >> drop);
-    const U128 rest = magnitude & ((U128{1} << drop) - 1);
-    const U128 half = U128{1} << (drop - 1);
-    if (rest > half || (rest == half && (inexact || (kept & 1) != 0))) {
-        ++kept;
-        if (kept == 0) {
-            kept = TOP_BIT;
-            ++drop;
-        }
+    const U128 kept = shiftRightRounded(magnitude, drop, inexact);
+    // Rounded up to 2^64: one bit more to drop.
+    if (kept >> 64 != 0) {
+        ++drop;
+        return {negative, TOP_BIT, static_cast<std::int32_t>(exponent + drop)};
     }
-    return {negative, kept, static_cast<std::int32_t>(exponent + drop)};
+    return {negative, static_cast<std::uint64_t>(kept), static_cast<std::int32_t>(exponent + drop)};
 }
 
 // A non-negative integer of any size: 32-bit limbs, least significant first, no zero limb on top.
@@ -160,8 +174,35 @@ struct Division {
     BigInt remainder;
 };
 
+constexpr std::size_t LIMBS_IN_128_BITS = 4;
+
+U128 toU128(const BigInt& value) {
+    U128 result = 0;
+    for (std::size_t i = value.limbs.size(); i-- > 0;) {
+        result = (result << 32) | value.limbs[i];
+    }
+    return result;
+}
+
+BigInt bigFromWide(U128 value) {
+    BigInt result;
+    while (value != 0) {
+        result.limbs.push_back(static_cast<std::uint32_t>(value));
+        value >>= 32;
+    }
+    return result;
+}
+
 // The quotient must fit in 128 bits; callers keep it to a few more than 64.
 Division divideBig(BigInt numerator, const BigInt& denominator) {
+    // Operands of up to 128 bits, as every number the screens show has, take one machine
+    // division instead of a pass per quotient bit.
+    if (numerator.limbs.size() <= LIMBS_IN_128_BITS &&
+        denominator.limbs.size() <= LIMBS_IN_128_BITS && !denominator.limbs.empty()) {
+        const U128 dividend = toU128(numerator);
+        const U128 divisor = toU128(denominator);
+        return {dividend / divisor, bigFromWide(dividend % divisor)};
+    }
     Division result;
     const std::int64_t bits = bitLength(numerator) - bitLength(denominator) + 1;
     if (bits > 0) {
@@ -225,7 +266,7 @@ int compareMagnitude(const Extended& a, const Extended& b) {
 }  // namespace
 
 Extended extendedFromDouble(double value) {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = bitCast<std::uint64_t>(value);
     const bool negative = (bits >> 63) != 0;
     const auto biased = static_cast<std::int64_t>((bits >> 52) & 0x7FF);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -277,33 +318,27 @@ Extended operator-(const Extended& a) {
 float toFloat(const Extended& value) {
     const std::uint32_t sign = value.negative ? 0x80000000U : 0;
     if (value.isZero()) {
-        return std::bit_cast<float>(sign);
+        return bitCast<float>(sign);
     }
     std::int64_t top = std::int64_t{value.exponent} + 63;  // value in [2^top, 2^(top + 1))
     // A normal single keeps 24 bits; a subnormal keeps the bits down to 2^-149.
     const std::int64_t drop = top >= -126 ? 40 : -149 - std::int64_t{value.exponent};
     if (drop > 64) {
-        return std::bit_cast<float>(sign);  // below half of the smallest subnormal
+        return bitCast<float>(sign);  // below half of the smallest subnormal
     }
-    const U128 significand = value.significand;
-    auto kept = static_cast<std::uint32_t>(significand >> drop);
-    const U128 rest = significand & ((U128{1} << drop) - 1);
-    const U128 half = U128{1} << (drop - 1);
-    if (rest > half || (rest == half && (kept & 1) != 0)) {
-        ++kept;
-    }
+    auto kept = static_cast<std::uint32_t>(shiftRightRounded(value.significand, drop, false));
     if (top < -126) {
-        return std::bit_cast<float>(sign | kept);  // 2^23 is the smallest normal
+        return bitCast<float>(sign | kept);  // 2^23 is the smallest normal
     }
     if (kept == std::uint32_t{1} << 24) {
         kept >>= 1;
         ++top;
     }
     if (top > 127) {
-        return std::bit_cast<float>(sign | 0x7F800000U);
+        return bitCast<float>(sign | 0x7F800000U);
     }
     const auto biased = static_cast<std::uint32_t>(top + 127);
-    return std::bit_cast<float>(sign | (biased << 23) | (kept & 0x7FFFFFU));
+    return bitCast<float>(sign | (biased << 23) | (kept & 0x7FFFFFU));
 }
 
 double toDouble(const Extended& value) {
@@ -326,13 +361,7 @@ std::optional<std::int16_t> roundToInt16(const Extended& value) {
     if (shift > 64) {
         return std::int16_t{0};  // below one half
     }
-    const U128 significand = value.significand;
-    auto whole = static_cast<std::uint64_t>(significand >> shift);
-    const U128 rest = significand & ((U128{1} << shift) - 1);
-    const U128 half = U128{1} << (shift - 1);
-    if (rest > half || (rest == half && (whole & 1) != 0)) {
-        ++whole;
-    }
+    const U128 whole = shiftRightRounded(value.significand, shift, false);
     if (whole > (value.negative ? 32768U : 32767U)) {
         return std::nullopt;
     }
@@ -385,8 +414,7 @@ DecimalDigits decimalDigits(const Extended& value) {
         }
         auto integer = static_cast<std::uint64_t>(division.quotient);
         shiftLeft(division.remainder, 1);
-        const int half = compareBig(division.remainder, denominator);
-        if (half > 0 || (half == 0 && (integer & 1) != 0)) {
+        if (roundsUp(compareBig(division.remainder, denominator), (integer & 1) != 0)) {
             ++integer;
         }
         if (integer == HIGH) {

@@ -1,22 +1,46 @@
 #include "score/copy_file.hpp"
 
+#include <algorithm>
 #include <utility>
 
 namespace copyspeed {
-namespace {
-
-constexpr std::uint8_t LINE_FEED = 0x0A;
-constexpr std::uint8_t CARRIAGE_RETURN = 0x0D;
-
-}  // namespace
 
 std::size_t CopyFileReader::feed(std::string_view bytes) {
     std::size_t taken = 0;
     while (taken < bytes.size() && !settled_) {
-        take(static_cast<std::uint8_t>(bytes[taken]));
-        ++taken;
+        taken += takeText(bytes.substr(taken));
+        if (taken < bytes.size() && !settled_) {
+            take(static_cast<std::uint8_t>(bytes[taken]));
+            ++taken;
+        }
     }
     return taken;
+}
+
+// ASCII bytes other than the line ends are each their own code, and none of them can pass the
+// limit while the line still has room: those go into the line at once, and only the byte after
+// them goes through take.
+std::size_t CopyFileReader::takeText(std::string_view bytes) {
+    if (decoder_.pending()) {
+        return 0;
+    }
+    const std::size_t used = file_.copy.size() + line_.size();
+    const std::size_t room = used < limit_ ? limit_ - used : 0;
+    const std::size_t limit = std::min(bytes.size(), room);
+    std::size_t count = 0;
+    while (count < limit) {
+        const auto byte = static_cast<std::uint8_t>(bytes[count]);
+        if (byte >= 0x80 || byte == LINE_FEED || byte == CARRIAGE_RETURN) {
+            break;
+        }
+        ++count;
+    }
+    if (count != 0) {
+        // A byte that is no line end, as take would have given each of them to it.
+        line_ends_.reset();
+        line_.append(bytes.data(), count);
+    }
+    return count;
 }
 
 CopyFile CopyFileReader::finish() {
@@ -29,13 +53,13 @@ CopyFile CopyFileReader::finish() {
 }
 
 void CopyFileReader::take(std::uint8_t byte) {
-    // CR LF is one line end: the LF of the pair is dropped.
-    if (std::exchange(after_carriage_return_, false) && byte == LINE_FEED) {
+    const LineEnds::Byte kind = line_ends_.take(byte);
+    if (kind == LineEnds::Byte::dropped) {
         return;
     }
+    // A line end cuts off a UTF-8 sequence begun before it, as any ASCII byte does.
     if (decoder_.feed(byte, line_) == Utf8Decoder::Fed::ascii) {
-        if (byte == CARRIAGE_RETURN || byte == LINE_FEED) {
-            after_carriage_return_ = byte == CARRIAGE_RETURN;
+        if (kind == LineEnds::Byte::line_end) {
             endLine();
             return;
         }

@@ -2,19 +2,17 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
+#include <cstddef>
 
 #include "encoding/code_page.hpp"
+#include "encoding/line_ends.hpp"
 #include "encoding/utf8_decoder.hpp"
 
 namespace copyspeed {
 
 namespace {
 
-constexpr std::uint8_t CTRL_C = 0x03;
 constexpr std::uint8_t BACKSPACE_BYTE = 0x08;
-constexpr std::uint8_t LINE_FEED = 0x0A;
-constexpr std::uint8_t CARRIAGE_RETURN = 0x0D;
 constexpr std::uint8_t ESC_BYTE = 0x1B;
 constexpr std::uint8_t DEL_BYTE = 0x7F;
 
@@ -193,6 +191,30 @@ void KeyDecoder::feed(std::uint8_t byte, Millis now, std::vector<InputEvent>& ou
     }
 }
 
+void KeyDecoder::feed(std::span<const std::uint8_t> bytes, Millis now,
+                      std::vector<InputEvent>& out) {
+    out.reserve(out.size() + bytes.size());
+    const auto printable = [](std::uint8_t byte) { return byte >= 0x20 && byte < DEL_BYTE; };
+    auto next = bytes.begin();
+    while (next != bytes.end()) {
+        // Printable ASCII bytes between keys are each the key of their code: by far the commonest
+        // bytes, a run of them needs no trip through the states.
+        if (state_ == State::ground && printable(*next)) {
+            const auto end = std::find_if_not(next, bytes.end(), printable);
+            const std::size_t start = out.size();
+            out.resize(start + static_cast<std::size_t>(end - next));
+            std::transform(next, end, out.begin() + static_cast<std::ptrdiff_t>(start),
+                           [](std::uint8_t byte) { return keyEvent(byte); });
+            // Bytes that are no line ends, as line_ends_ would have been told of each.
+            line_ends_.reset();
+            next = end;
+        } else {
+            feed(*next, now, out);
+            ++next;
+        }
+    }
+}
+
 void KeyDecoder::expire(Millis now, std::vector<InputEvent>& out) {
     if (state_ == State::escape && now - escape_time_ >= LONE_ESC_TIMEOUT_MS) {
         state_ = State::ground;
@@ -224,13 +246,19 @@ void KeyDecoder::finish(std::vector<InputEvent>& out) {
             break;
     }
     state_ = State::ground;
-    after_carriage_return_ = false;
+    line_ends_.reset();
 }
 
 void KeyDecoder::decodeGround(std::uint8_t byte, Millis now, std::vector<InputEvent>& out) {
-    // CR LF is one Enter: the LF of the pair is dropped.
-    if (std::exchange(after_carriage_return_, false) && byte == LINE_FEED) {
-        return;
+    // CR LF is one Enter.
+    switch (line_ends_.take(byte)) {
+        case LineEnds::Byte::dropped:
+            return;
+        case LineEnds::Byte::line_end:
+            out.push_back(keyEvent(key_code::ENTER));
+            return;
+        case LineEnds::Byte::other:
+            break;
     }
     if (byte >= 0x80) {
         decodeUtf8(byte, now, out);
@@ -239,13 +267,6 @@ void KeyDecoder::decodeGround(std::uint8_t byte, Millis now, std::vector<InputEv
     switch (byte) {
         case CTRL_C:
             out.push_back(InputEvent{InputEvent::Kind::break_request, Key{}});
-            return;
-        case CARRIAGE_RETURN:
-            after_carriage_return_ = true;
-            out.push_back(keyEvent(key_code::ENTER));
-            return;
-        case LINE_FEED:
-            out.push_back(keyEvent(key_code::ENTER));
             return;
         case BACKSPACE_BYTE:
         case DEL_BYTE:

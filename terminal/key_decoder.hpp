@@ -2,14 +2,19 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "console/key.hpp"
+#include "encoding/line_ends.hpp"
 #include "encoding/utf8_decoder.hpp"
 
 namespace copyspeed {
 
 using Millis = std::int64_t;
+
+// The byte a Ctrl+C sends: the break request.
+inline constexpr std::uint8_t CTRL_C = 0x03;
 
 // How long a lone Esc byte waits for the rest of an escape sequence.
 inline constexpr Millis LONE_ESC_TIMEOUT_MS = 50;
@@ -20,6 +25,8 @@ class KeyDecoder {
   public:
     // Decodes one byte that arrived at `now`; appends what it completes to `out`.
     void feed(std::uint8_t byte, Millis now, std::vector<InputEvent>& out);
+    // Decodes bytes that all arrived at `now`, as feed does one at a time.
+    void feed(std::span<const std::uint8_t> bytes, Millis now, std::vector<InputEvent>& out);
     // A lone Esc that has waited LONE_ESC_TIMEOUT_MS by `now` becomes the Esc key.
     void expire(Millis now, std::vector<InputEvent>& out);
     // When expire() would next yield a key, if a lone Esc is waiting.
@@ -36,7 +43,7 @@ class KeyDecoder {
 
     State state_ = State::ground;
     Millis escape_time_ = 0;
-    bool after_carriage_return_ = false;
+    LineEnds line_ends_;
     bool ss3_ = false;               // the sequence began with ESC O rather than ESC [
     bool sequence_empty_ = false;    // no byte after the introducer yet
     bool in_intermediates_ = false;  // a byte 0x20-0x2F has been seen
