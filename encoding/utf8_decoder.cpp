@@ -76,4 +76,16 @@ void Utf8Decoder::finish(std::string& codes) {
     length_ = 0;
 }
 
+std::string typedCodes(std::string_view bytes) {
+    Utf8Decoder decoder;
+    std::string codes;
+    for (const char byte : bytes) {
+        if (decoder.feed(static_cast<std::uint8_t>(byte), codes) == Utf8Decoder::Fed::ascii) {
+            codes.push_back(byte);
+        }
+    }
+    decoder.finish(codes);
+    return codes;
+}
+
 }  // namespace copyspeed

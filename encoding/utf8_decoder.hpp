@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace copyspeed {
 
@@ -26,5 +27,9 @@ class Utf8Decoder {
     int needed_ = 0;
     char32_t code_point_ = 0;
 };
+
+// The codes of typed bytes: every ASCII byte as itself, the rest decoded as above, and the
+// input ended after them.
+std::string typedCodes(std::string_view bytes);
 
 }  // namespace copyspeed

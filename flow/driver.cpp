@@ -1,5 +1,7 @@
 #include "flow/driver.hpp"
 
+#include <cstdint>
+#include <optional>
 #include <variant>
 
 #include "console/text_console.hpp"
@@ -16,7 +18,8 @@ namespace {
 
 // What a run keeps from one measurement to the next.
 struct RunState {
-    MeasurementSettings settings;
+    std::int16_t bits_per_word = DEFAULT_BITS_PER_WORD;
+    std::optional<float> speed_ratio;  // asked at the run's first measurement only
     CopyText copy;
 };
 
@@ -26,7 +29,12 @@ MeasurementEnd measureFromMenu(TextConsole& console, RunState& state) {
     if (askMenuChoice(console) == MenuChoice::exit) {
         endProgram();
     }
-    askSpeedSettings(console, state.settings);
+    const std::int16_t keyer_speed = askKeyerSpeed(console);
+    if (!state.speed_ratio) {
+        state.speed_ratio = askSpeedRatio(console);
+    }
+    const MeasurementSettings settings =
+        measurementSettings(state.bits_per_word, keyer_speed, *state.speed_ratio);
     if (enterCopy(console, state.copy) == CopyEntryOutcome::abandoned) {
         return MeasurementEnd::to_title;
     }
@@ -38,7 +46,7 @@ MeasurementEnd measureFromMenu(TextConsole& console, RunState& state) {
         console.reportFatalError(ERROR_OVERFLOW, overflow->place);
     }
     const auto& counts = std::get<CopyTally>(tally);
-    showResultsScreen(console, counts, state.settings, computeSpeedFigures(counts, state.settings));
+    showResultsScreen(console, counts, settings, computeSpeedFigures(counts, settings));
     return MeasurementEnd::to_title;
 }
 
@@ -47,7 +55,7 @@ MeasurementEnd measureFromMenu(TextConsole& console, RunState& state) {
     RunState state;
     for (;;) {
         showTitleScreen(console);
-        askBitsPerWord(console, state.settings);
+        state.bits_per_word = askBitsPerWord(console);
         while (measureFromMenu(console, state) == MeasurementEnd::to_menu) {
         }
     }

@@ -60,14 +60,13 @@ void showRatioScreen(TextConsole& console) {
 
 }  // namespace
 
-void askBitsPerWord(TextConsole& console, MeasurementSettings& settings) {
+std::int16_t askBitsPerWord(TextConsole& console) {
     console.clearScreen();
     writeLineAt(console, 12, 1,
                 "Enter bits per word. (PARIS = 50) is standard.     <CR> = default = 50");
     writeLineAt(console, 14, 1, "<CR> means: Touch CARRIAGE RETURN or ENTER key.");
-    settings.bits_per_word =
-        settle(console, readBitsPerWord(numberEntry(console)), FatalPlace::bits_per_word_entry)
-            .value;
+    return settle(console, readBitsPerWord(numberEntry(console)), FatalPlace::bits_per_word_entry)
+        .value;
 }
 
 MenuChoice askMenuChoice(TextConsole& console) {
@@ -85,24 +84,24 @@ MenuChoice askMenuChoice(TextConsole& console) {
     }
 }
 
-void askSpeedSettings(TextConsole& console, MeasurementSettings& settings) {
+std::int16_t askKeyerSpeed(TextConsole& console) {
     SettingEntry<std::int16_t> speed;
     do {
         showSpeedScreen(console);
         speed =
             settle(console, readKeyerSpeed(numberEntry(console)), FatalPlace::keyer_speed_entry);
     } while (speed.verdict != EntryVerdict::accepted);
-    settings.keyer_speed = speed.value;
+    return speed.value;
+}
 
-    while (!settings.speed_ratio) {
+float askSpeedRatio(TextConsole& console) {
+    SettingEntry<float> ratio;
+    do {
         showRatioScreen(console);
-        const SettingEntry<float> ratio =
+        ratio =
             settle(console, readSpeedRatio(numberEntry(console)), FatalPlace::speed_ratio_entry);
-        if (ratio.verdict == EntryVerdict::accepted) {
-            settings.speed_ratio = ratio.value;
-        }
-    }
-    settings.effective_speed = effectiveSpeed(settings.keyer_speed, *settings.speed_ratio);
+    } while (ratio.verdict != EntryVerdict::accepted);
+    return ratio.value;
 }
 
 }  // namespace copyspeed

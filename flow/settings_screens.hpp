@@ -10,11 +10,13 @@ namespace copyspeed {
 enum class MenuChoice : std::uint8_t { calculate, exit };
 
 // The BitsPerWordScreen, once. An entry too large for 16 bits ends with error 6.
-void askBitsPerWord(TextConsole& console, MeasurementSettings& settings);
+std::int16_t askBitsPerWord(TextConsole& console);
 // The MenuScreen until the answer is empty, "EXIT" or "exit".
 MenuChoice askMenuChoice(TextConsole& console);
-// The SpeedScreen until the keyer speed is accepted, the RatioScreen while no ratio has been
-// accepted in this run, then the effective speed.
-void askSpeedSettings(TextConsole& console, MeasurementSettings& settings);
+// The SpeedScreen until the keyer speed is accepted.
+std::int16_t askKeyerSpeed(TextConsole& console);
+// The RatioScreen until the ratio is accepted. An entry beyond single precision ends with
+// error 6.
+float askSpeedRatio(TextConsole& console);
 
 }  // namespace copyspeed

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "numbers/bit_cast.hpp"
+
 namespace copyspeed {
 namespace {
 
@@ -225,7 +227,7 @@ int compareMagnitude(const Extended& a, const Extended& b) {
 }  // namespace
 
 Extended extendedFromDouble(double value) {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = bitCast<std::uint64_t>(value);
     const bool negative = (bits >> 63) != 0;
     const auto biased = static_cast<std::int64_t>((bits >> 52) & 0x7FF);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -277,13 +279,13 @@ Extended operator-(const Extended& a) {
 float toFloat(const Extended& value) {
     const std::uint32_t sign = value.negative ? 0x80000000U : 0;
     if (value.isZero()) {
-        return std::bit_cast<float>(sign);
+        return bitCast<float>(sign);
     }
     std::int64_t top = std::int64_t{value.exponent} + 63;  // value in [2^top, 2^(top + 1))
     // A normal single keeps 24 bits; a subnormal keeps the bits down to 2^-149.
     const std::int64_t drop = top >= -126 ? 40 : -149 - std::int64_t{value.exponent};
     if (drop > 64) {
-        return std::bit_cast<float>(sign);  // below half of the smallest subnormal
+        return bitCast<float>(sign);  // below half of the smallest subnormal
     }
     const U128 significand = value.significand;
     auto kept = static_cast<std::uint32_t>(significand >> drop);
@@ -293,17 +295,17 @@ float toFloat(const Extended& value) {
         ++kept;
     }
     if (top < -126) {
-        return std::bit_cast<float>(sign | kept);  // 2^23 is the smallest normal
+        return bitCast<float>(sign | kept);  // 2^23 is the smallest normal
     }
     if (kept == std::uint32_t{1} << 24) {
         kept >>= 1;
         ++top;
     }
     if (top > 127) {
-        return std::bit_cast<float>(sign | 0x7F800000U);
+        return bitCast<float>(sign | 0x7F800000U);
     }
     const auto biased = static_cast<std::uint32_t>(top + 127);
-    return std::bit_cast<float>(sign | (biased << 23) | (kept & 0x7FFFFFU));
+    return bitCast<float>(sign | (biased << 23) | (kept & 0x7FFFFFU));
 }
 
 double toDouble(const Extended& value) {

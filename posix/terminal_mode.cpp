@@ -21,9 +21,6 @@
 namespace copyspeed {
 namespace {
 
-// The byte a Ctrl+C sends in raw mode.
-constexpr std::uint8_t CTRL_C = 0x03;
-
 // Standard input and output are both terminals: the screen is drawn, keys are read raw.
 class TerminalMode final : public Terminal {
   public:

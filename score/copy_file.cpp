@@ -3,12 +3,6 @@
 #include <utility>
 
 namespace copyspeed {
-namespace {
-
-constexpr std::uint8_t LINE_FEED = 0x0A;
-constexpr std::uint8_t CARRIAGE_RETURN = 0x0D;
-
-}  // namespace
 
 std::size_t CopyFileReader::feed(std::string_view bytes) {
     std::size_t taken = 0;
@@ -29,13 +23,13 @@ CopyFile CopyFileReader::finish() {
 }
 
 void CopyFileReader::take(std::uint8_t byte) {
-    // CR LF is one line end: the LF of the pair is dropped.
-    if (std::exchange(after_carriage_return_, false) && byte == LINE_FEED) {
+    const LineEnds::Byte kind = line_ends_.take(byte);
+    if (kind == LineEnds::Byte::dropped) {
         return;
     }
+    // A line end cuts off a UTF-8 sequence begun before it, as any ASCII byte does.
     if (decoder_.feed(byte, line_) == Utf8Decoder::Fed::ascii) {
-        if (byte == CARRIAGE_RETURN || byte == LINE_FEED) {
-            after_carriage_return_ = byte == CARRIAGE_RETURN;
+        if (kind == LineEnds::Byte::line_end) {
             endLine();
             return;
         }

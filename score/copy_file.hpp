@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "copy/copy_text.hpp"
+#include "encoding/line_ends.hpp"
 #include "encoding/utf8_decoder.hpp"
 
 namespace copyspeed {
@@ -39,7 +40,7 @@ class CopyFileReader {
     Utf8Decoder decoder_;
     CopyFile file_;
     std::string line_;
-    bool after_carriage_return_ = false;
+    LineEnds line_ends_;
     bool settled_ = false;
 };
 

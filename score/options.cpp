@@ -31,19 +31,19 @@ const OptionSpec& optionFor(OptionId id) {
 // one number and nothing else. None when it is no number, holds anything after the number, or
 // is longer than the line editor takes, so that no value is silently read shorter.
 std::optional<Extended> numberValue(std::string_view value) {
-    Utf8Decoder decoder;
-    std::string codes;
-    for (const char byte : value) {
-        if (decoder.feed(static_cast<std::uint8_t>(byte), codes) == Utf8Decoder::Fed::ascii) {
-            codes.push_back(byte);
-        }
-    }
-    decoder.finish(codes);
+    const std::string codes = typedCodes(value);
     if (codes.size() > LINE_LIMIT) {
         return std::nullopt;
     }
     return parseWholeNumber(codes);
 }
+
+// The settings' values as the options give them, before the settings are made of them.
+struct SettingValues {
+    std::int16_t bits_per_word = DEFAULT_BITS_PER_WORD;
+    std::optional<std::int16_t> keyer_speed;  // required
+    float speed_ratio = 1.0F;
+};
 
 // A whole number from 0 to `largest` in decimal digits, blanks around it allowed; none for
 // anything else.
@@ -116,8 +116,7 @@ std::variant<const OptionSpec*, std::string> findOption(std::string_view name) {
 
 // Stores the option's value; the refusal when there is one.
 std::optional<std::string> takeValue(const OptionSpec& option, std::string_view value,
-                                     ScoreOptions& options) {
-    MeasurementSettings& settings = options.settings;
+                                     SettingValues& settings, ScoreOptions& options) {
     const auto accepted = [](EntryVerdict verdict) { return verdict == EntryVerdict::accepted; };
     switch (option.id) {
         case OptionId::bits_per_word: {
@@ -195,9 +194,7 @@ CommandLine usageError(std::string error) {
 CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
     CommandLine command;
     ScoreOptions& options = command.options;
-    options.settings.bits_per_word = DEFAULT_BITS_PER_WORD;
-    options.settings.speed_ratio = 1.0F;
-    bool speed_given = false;
+    SettingValues settings;
     std::optional<OptionId> needing_sent;  // the first option given that needs --sent
     bool options_ended = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -235,15 +232,14 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
             return usageError(std::string(option->name) + ": needs a value, " +
                               std::string(option->accepts));
         }
-        if (std::optional<std::string> refused = takeValue(*option, value, options)) {
+        if (std::optional<std::string> refused = takeValue(*option, value, settings, options)) {
             return usageError(std::move(*refused));
         }
-        speed_given = speed_given || option->id == OptionId::speed;
         if (needsSent(option->id) && !needing_sent) {
             needing_sent = option->id;
         }
     }
-    if (!speed_given) {
+    if (!settings.keyer_speed) {
         const OptionSpec& speed = optionFor(OptionId::speed);
         return usageError(std::string(speed.name) + ": required, " + std::string(speed.accepts));
     }
@@ -254,8 +250,8 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
     if (options.files.empty()) {
         return usageError("FILE: none given ('-' is standard input)");
     }
-    options.settings.effective_speed =
-        effectiveSpeed(options.settings.keyer_speed, *options.settings.speed_ratio);
+    options.settings =
+        measurementSettings(settings.bits_per_word, *settings.keyer_speed, settings.speed_ratio);
     return command;
 }
 

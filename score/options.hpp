@@ -57,7 +57,7 @@ inline constexpr std::array<OptionSpec, 9> OPTIONS = {{
 }};
 
 struct ScoreOptions {
-    MeasurementSettings settings;  // the ratio and the effective speed always set
+    MeasurementSettings settings;
     OutputFormat format = OutputFormat::text;
     std::vector<std::string> files;  // "-" is standard input
     std::optional<std::string> sent_file;

@@ -1,5 +1,6 @@
 #include "score/quoting.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -12,17 +13,13 @@ namespace {
 constexpr std::string_view REPLACEMENT_CHARACTER = "\xEF\xBF\xBD";
 
 // The length of the valid UTF-8 character of more than one byte that `text` starts with, 0 when
-// its first byte starts none. The keyboard's decoder decides: a character is valid when it yields
-// exactly one code and no byte of it is refused.
+// it starts none. The keyboard's decoding decides: the bytes of a valid character give one code,
+// those of anything else one code each.
 std::size_t multibyteLength(std::string_view text) {
-    Utf8Decoder decoder;
-    std::string codes;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (decoder.feed(static_cast<std::uint8_t>(text[i]), codes) == Utf8Decoder::Fed::ascii) {
-            return 0;
-        }
-        if (!codes.empty()) {
-            return codes.size() == 1 && !decoder.pending() && i > 0 ? i + 1 : 0;
+    constexpr std::size_t LONGEST = 4;
+    for (std::size_t length = 2; length <= std::min(LONGEST, text.size()); ++length) {
+        if (typedCodes(text.substr(0, length)).size() == 1) {
+            return length;
         }
     }
     return 0;

@@ -1,5 +1,6 @@
 #include "score/report.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>

@@ -19,6 +19,7 @@ ALLOWED = {
     "console": {"console", "numbers"},
     "terminal": {"terminal", "console", "encoding", "numbers"},
     "posix": {"posix", "terminal", "console", "encoding", "numbers"},
+    "web": {"web", "terminal", "console", "encoding", "numbers"},
     "copy": {"copy", "numbers"},
     "speed": {"speed", "copy", "numbers"},
     "messages": {"messages", "speed", "copy", "numbers"},
@@ -30,7 +31,7 @@ ALLOWED = {
 }
 # Folders that hold code but are no layer of the program: its tests, fuzz targets and tools.
 NOT_LAYERS = {"tests", "fuzz", "bench", "scripts", "process_tests", "e2e_tests", "cmake",
-              "packaging", "docs", "build"}
+              "packaging", "docs", "build", "browser_tests"}
 # The program's entry alone chooses the real terminal.
 EXCEPTIONS = {("flow/main.cpp", "terminal")}
 

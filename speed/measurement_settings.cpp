@@ -1,6 +1,7 @@
 #include "speed/measurement_settings.hpp"
 
 #include <cmath>
+#include <optional>
 
 namespace copyspeed {
 

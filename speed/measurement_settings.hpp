@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 #include "numbers/extended.hpp"
 
@@ -10,9 +9,8 @@ namespace copyspeed {
 struct MeasurementSettings {
     std::int16_t bits_per_word = 0;  // Morse units in one word; may be negative, never 0
     std::int16_t keyer_speed = 0;    // words per minute the keyer was set to, 5..100
-    // Actual over requested speed, 0.1..1.9; none until the first accepted entry of the run.
-    std::optional<float> speed_ratio;
-    float effective_speed = 0.0F;  // keyer_speed times speed_ratio
+    float speed_ratio = 0.0F;        // actual over requested speed, 0.1..1.9
+    float effective_speed = 0.0F;    // keyer_speed times speed_ratio
 };
 
 inline constexpr std::int16_t DEFAULT_BITS_PER_WORD = 50;

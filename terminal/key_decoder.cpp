@@ -2,19 +2,16 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
 
 #include "encoding/code_page.hpp"
+#include "encoding/line_ends.hpp"
 #include "encoding/utf8_decoder.hpp"
 
 namespace copyspeed {
 
 namespace {
 
-constexpr std::uint8_t CTRL_C = 0x03;
 constexpr std::uint8_t BACKSPACE_BYTE = 0x08;
-constexpr std::uint8_t LINE_FEED = 0x0A;
-constexpr std::uint8_t CARRIAGE_RETURN = 0x0D;
 constexpr std::uint8_t ESC_BYTE = 0x1B;
 constexpr std::uint8_t DEL_BYTE = 0x7F;
 
@@ -224,13 +221,19 @@ void KeyDecoder::finish(std::vector<InputEvent>& out) {
             break;
     }
     state_ = State::ground;
-    after_carriage_return_ = false;
+    line_ends_.reset();
 }
 
 void KeyDecoder::decodeGround(std::uint8_t byte, Millis now, std::vector<InputEvent>& out) {
-    // CR LF is one Enter: the LF of the pair is dropped.
-    if (std::exchange(after_carriage_return_, false) && byte == LINE_FEED) {
-        return;
+    // CR LF is one Enter.
+    switch (line_ends_.take(byte)) {
+        case LineEnds::Byte::dropped:
+            return;
+        case LineEnds::Byte::line_end:
+            out.push_back(keyEvent(key_code::ENTER));
+            return;
+        case LineEnds::Byte::other:
+            break;
     }
     if (byte >= 0x80) {
         decodeUtf8(byte, now, out);
@@ -239,13 +242,6 @@ void KeyDecoder::decodeGround(std::uint8_t byte, Millis now, std::vector<InputEv
     switch (byte) {
         case CTRL_C:
             out.push_back(InputEvent{InputEvent::Kind::break_request, Key{}});
-            return;
-        case CARRIAGE_RETURN:
-            after_carriage_return_ = true;
-            out.push_back(keyEvent(key_code::ENTER));
-            return;
-        case LINE_FEED:
-            out.push_back(keyEvent(key_code::ENTER));
             return;
         case BACKSPACE_BYTE:
         case DEL_BYTE:

@@ -5,11 +5,15 @@
 #include <vector>
 
 #include "console/key.hpp"
+#include "encoding/line_ends.hpp"
 #include "encoding/utf8_decoder.hpp"
 
 namespace copyspeed {
 
 using Millis = std::int64_t;
+
+// The byte a Ctrl+C sends: the break request.
+inline constexpr std::uint8_t CTRL_C = 0x03;
 
 // How long a lone Esc byte waits for the rest of an escape sequence.
 inline constexpr Millis LONE_ESC_TIMEOUT_MS = 50;
@@ -36,7 +40,7 @@ class KeyDecoder {
 
     State state_ = State::ground;
     Millis escape_time_ = 0;
-    bool after_carriage_return_ = false;
+    LineEnds line_ends_;
     bool ss3_ = false;               // the sequence began with ESC O rather than ESC [
     bool sequence_empty_ = false;    // no byte after the introducer yet
     bool in_intermediates_ = false;  // a byte 0x20-0x2F has been seen

@@ -7,19 +7,6 @@
 namespace copyspeed {
 namespace {
 
-// The codes of `bytes` with every ASCII byte kept as itself, and the input ended after them.
-std::string decoded(const std::string& bytes) {
-    Utf8Decoder decoder;
-    std::string codes;
-    for (const char byte : bytes) {
-        if (decoder.feed(static_cast<std::uint8_t>(byte), codes) == Utf8Decoder::Fed::ascii) {
-            codes.push_back(byte);
-        }
-    }
-    decoder.finish(codes);
-    return codes;
-}
-
 TEST(Utf8DecoderTest, CharactersAndInvalidBytes) {
     const struct {
         const char* name;
@@ -46,7 +33,7 @@ TEST(Utf8DecoderTest, CharactersAndInvalidBytes) {
         {"ended_inside", "x\xf0\x9f\x98", "x\xfe\xfe\xfe"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(decoded(c.bytes), c.codes) << c.name;
+        EXPECT_EQ(typedCodes(c.bytes), c.codes) << c.name;
     }
 }
 

@@ -15,7 +15,6 @@ using testing::ScriptedTerminal;
 struct SettingsTest : ::testing::Test {
     ScriptedTerminal terminal;
     TextConsole console{terminal};
-    MeasurementSettings settings;
 };
 
 TEST_F(SettingsTest, BitsPerWordEntries) {
@@ -29,8 +28,7 @@ TEST_F(SettingsTest, BitsPerWordEntries) {
     };
     for (const auto& c : cases) {
         terminal.type(c.typed);
-        askBitsPerWord(console, settings);
-        EXPECT_EQ(settings.bits_per_word, c.bits_per_word) << c.typed;
+        EXPECT_EQ(askBitsPerWord(console), c.bits_per_word) << c.typed;
     }
 }
 
@@ -39,7 +37,7 @@ TEST_F(SettingsTest, BitsPerWordOutsideSixteenBitsIsAFatalOverflow) {
         ScriptedTerminal t;
         TextConsole c(t);
         t.type(typed);
-        EXPECT_THROW(askBitsPerWord(c, settings), ProgramEnd) << typed;
+        EXPECT_THROW(askBitsPerWord(c), ProgramEnd) << typed;
         EXPECT_EQ(rowString(c.screen(), 17), "Error 6 at pgm-ctr: 1201") << typed;
     }
 }
@@ -56,15 +54,14 @@ TEST_F(SettingsTest, KeyerSpeedIsAskedAgainUntilFiveToHundred) {
         {"100.5\r", 100, 1},
         {"4.5\r4\r101\r\rabc\r20\r", 20, 6},
     };
-    settings.speed_ratio = 1.0F;
     for (const auto& c : cases) {
         ScriptedTerminal t;
         TextConsole console2(t);
         for (const std::string_view typed = c.typed; const char ch : typed) {
             t.type(std::string(1, ch));
         }
-        askSpeedSettings(console2, settings);
-        EXPECT_EQ(settings.keyer_speed, c.keyer_speed) << c.typed;
+        EXPECT_EQ(askKeyerSpeed(console2), c.keyer_speed) << c.typed;
+        EXPECT_EQ(t.burstsLeft(), 0U) << c.typed;
         std::size_t speed_screens = 0;
         for (const Screen& frame : t.frames()) {
             speed_screens += rowString(frame, 13) == "This must be an integer from 5 thru 100." &&
@@ -74,7 +71,7 @@ TEST_F(SettingsTest, KeyerSpeedIsAskedAgainUntilFiveToHundred) {
     }
 }
 
-TEST_F(SettingsTest, RatioIsAskedUntilAcceptedAndOnlyWhileUnset) {
+TEST_F(SettingsTest, RatioIsAskedUntilAccepted) {
     const struct {
         const char* typed;
         float ratio;
@@ -88,38 +85,27 @@ TEST_F(SettingsTest, RatioIsAskedUntilAcceptedAndOnlyWhileUnset) {
     for (const auto& c : cases) {
         ScriptedTerminal t;
         TextConsole console2(t);
-        MeasurementSettings s;
-        t.type("10\r");
         for (const std::string_view typed = c.typed; const char ch : typed) {
             t.type(std::string(1, ch));
         }
-        askSpeedSettings(console2, s);
-        EXPECT_EQ(s.speed_ratio, c.ratio) << c.typed;
+        EXPECT_EQ(askSpeedRatio(console2), c.ratio) << c.typed;
         EXPECT_EQ(t.burstsLeft(), 0U) << c.typed;
     }
-    settings.speed_ratio = 0.5F;
-    terminal.type("20\r").type("1\r");
-    askSpeedSettings(console, settings);
-    EXPECT_EQ(settings.speed_ratio, 0.5F);
-    EXPECT_EQ(settings.effective_speed, 10.0F);
-    EXPECT_EQ(terminal.burstsLeft(), 1U);
 }
 
 TEST_F(SettingsTest, RatioBeyondSinglePrecisionIsAFatalOverflow) {
     for (const char* typed : {"1e39\r", "-1e39\r"}) {
         ScriptedTerminal t;
         TextConsole c(t);
-        MeasurementSettings s;
-        t.type("20\r").type(typed);
-        EXPECT_THROW(askSpeedSettings(c, s), ProgramEnd) << typed;
+        t.type(typed);
+        EXPECT_THROW(askSpeedRatio(c), ProgramEnd) << typed;
         EXPECT_EQ(rowString(c.screen(), 21), "Error 6 at pgm-ctr: 1203") << typed;
     }
 }
 
 TEST_F(SettingsTest, EffectiveSpeedIsTheProductRoundedOnce) {
-    terminal.type("60\r").type(".96666667\r");
-    askSpeedSettings(console, settings);
-    EXPECT_EQ(settings.effective_speed, 58.0F);
+    terminal.type(".96666667\r");
+    EXPECT_EQ(measurementSettings(50, 60, askSpeedRatio(console)).effective_speed, 58.0F);
 }
 
 TEST_F(SettingsTest, MenuAnswers) {

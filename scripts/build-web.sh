@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The browser edition, with emscripten: build-web/copyspeed.html, one page that needs nothing
+# beside it (program, xterm.js and its CSS inlined), and build-web/copyspeed-stream.js, the stream
+# mode for node (`node build-web/copyspeed-stream.js < keys`). Each page is one function below.
+#
+# Usage: scripts/build-web.sh   (from the repository's root; needs em++ (Debian: emscripten),
+#        node, npm and python3; xterm.js comes from browser_tests/ through `npm ci`)
+set -euo pipefail
+
+script=build-web
+root=$(pwd)
+build=$root/build-web
+work=$build/work
+[ -f "$root/scripts/build-web.sh" ] || {
+    echo "$script: run it from the repository's root" >&2
+    exit 2
+}
+mkdir -p "$work"
+# shellcheck source=common.sh
+source "$root/scripts/common.sh"
+
+for tool in em++ emcmake node npm python3; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (Debian: apt-get install emscripten nodejs npm python3)"
+done
+# Debian's emscripten finds its JavaScript modules (acorn) where Debian's node would look; a node
+# from elsewhere needs to be told.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+
+# The npm packages as the lock file has them, installed again only when it changes.
+node_packages() {
+    local folder=$root/browser_tests
+    if ! cmp -s "$folder/package-lock.json" "$folder/node_modules/.installed-lock.json"; then
+        quietly "npm ci" npm ci --prefix "$folder" --no-audit --no-fund
+        cp "$folder/package-lock.json" "$folder/node_modules/.installed-lock.json"
+    fi
+}
+
+# The wasm programs: the page's script and the stream mode for node.
+programs() {
+    quietly "configure" emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel \
+        -DBUILD_TESTING=OFF -DCOPYSPEED_WERROR=ON
+    quietly "compile" cmake --build "$build" -j "$(nproc)" --target copyspeed copyspeed-stream
+}
+
+page_copyspeed() {
+    local xterm=$root/browser_tests/node_modules/@xterm/xterm
+    quietly "page" python3 "$root/web/page/make_page.py" "$root/web/page/copyspeed.html" \
+        "$build/copyspeed.html" \
+        XTERM_CSS="$xterm/css/xterm.css" XTERM_JS="$xterm/lib/xterm.js" \
+        PAGE_JS="$root/web/page/copyspeed-page.js" PROGRAM_JS="$build/copyspeed.js"
+}
+
+node_packages
+programs
+page_copyspeed
+echo "$script: $build/copyspeed.html ($(stat -c %s "$build/copyspeed.html") bytes)," \
+    "$build/copyspeed-stream.js"
