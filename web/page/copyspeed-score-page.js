@@ -127,12 +127,15 @@
     const field = [...SETTINGS, ...GRADING, { id: 'sent', option: '--sent' }].find(
       (candidate) => candidate.option === named,
     );
-    const place = field ? element(field.id).parentElement : element('summary');
     const shown = document.createElement('p');
     shown.className = 'error';
     shown.setAttribute('role', 'alert');
     shown.textContent = message;
-    place.after(shown);
+    if (field) {
+      element(field.id).parentElement.append(shown);
+    } else {
+      element('summary').after(shown);
+    }
   }
 
   function renderTable(header, rows) {
@@ -277,8 +280,9 @@
     if (ticket !== shownRun) {
       return; // a later change is being shown
     }
-    // A missing FILE is not the examiner's mistake: the page simply waits for them.
-    if (result.error !== undefined && copies.length === 0 && result.error.includes(': FILE:')) {
+    // Before any copy is chosen, a missing keyer speed or FILE is no mistake yet: the page waits.
+    const waiting = /^[^:]+: (FILE: none given|--speed: required)/;
+    if (result.error !== undefined && copies.length === 0 && waiting.test(result.error)) {
       showErrors('');
       clearOutcome('Choose or drop the copy files.');
       return;
