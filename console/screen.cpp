@@ -1,6 +1,8 @@
 #include "console/screen.hpp"
 
 #include <algorithm>
+#include <cstddef>
+#include <span>
 
 namespace copyspeed {
 namespace {
@@ -11,13 +13,27 @@ constexpr int MAX_BACKGROUND = 15;
 constexpr int MAX_BORDER = 15;
 constexpr int MAX_SCAN_LINE = 32;
 
+// Every cell of `cells` blank in `attribute`, by copies that double what is done: a plain fill of
+// two-byte cells compiles (GCC 12, x86-64) to a loop that reloads its pattern through the stack
+// on every pass, about eight times slower.
+void blankCells(std::span<Cell> cells, std::uint8_t attribute) {
+    if (cells.empty()) {
+        return;
+    }
+    cells.front() = Cell{' ', attribute};
+    for (std::size_t done = 1; done < cells.size(); done *= 2) {
+        std::copy_n(cells.begin(), std::min(done, cells.size() - done),
+                    cells.begin() + static_cast<std::ptrdiff_t>(done));
+    }
+}
+
 // Rows 1 to 24 move up one; row 24 becomes blank in the current colours; row 25 stays.
 void scrollUp(Screen& screen) {
     auto row_start = [&](int r) {
         return screen.cells.begin() + static_cast<std::ptrdiff_t>(Screen::index(r, 1));
     };
     std::copy(row_start(2), row_start(SCROLL_ROWS + 1), row_start(1));
-    std::fill(row_start(SCROLL_ROWS), row_start(SCROLL_ROWS + 1), Cell{' ', screen.attribute});
+    blankCells({row_start(SCROLL_ROWS), row_start(SCROLL_ROWS + 1)}, screen.attribute);
     ++screen.scroll_count;
 }
 
@@ -31,7 +47,7 @@ void doPendingScroll(Screen& screen) {
 }  // namespace
 
 void clearScreen(Screen& screen) {
-    screen.cells.fill(Cell{' ', screen.attribute});
+    blankCells(screen.cells, screen.attribute);
     screen.row = 1;
     screen.column = 1;
     screen.scroll_pending = false;
@@ -79,13 +95,20 @@ bool setColors(Screen& screen, std::optional<int> foreground, std::optional<int>
 }
 
 void writeCharacters(Screen& screen, std::string_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    while (!text.empty()) {
         doPendingScroll(screen);
-        screen.at(screen.row, screen.column) =
-            Cell{static_cast<std::uint8_t>(text[i]), screen.attribute};
-        if (screen.column < LINE_WIDTH) {
-            ++screen.column;
-            continue;
+        // As much of the text as the row holds, at once.
+        const int columns_left = LINE_WIDTH - screen.column + 1;
+        const auto room = static_cast<std::size_t>(columns_left);
+        const std::size_t count = std::min(room, text.size());
+        Cell* const cells = &screen.at(screen.row, screen.column);
+        for (std::size_t i = 0; i < count; ++i) {
+            cells[i] = Cell{static_cast<std::uint8_t>(text[i]), screen.attribute};
+        }
+        text.remove_prefix(count);
+        if (count < room) {
+            screen.column += static_cast<int>(count);
+            return;
         }
         screen.column = 1;
         if (screen.row < SCROLL_ROWS) {
@@ -95,10 +118,10 @@ void writeCharacters(Screen& screen, std::string_view text) {
         // From the bottom scroll row (or row 25) the cursor goes to row 24 and the screen scrolls;
         // after the last character of an item the scroll waits.
         screen.row = SCROLL_ROWS;
-        if (i + 1 < text.size()) {
-            scrollUp(screen);
-        } else {
+        if (text.empty()) {
             screen.scroll_pending = true;
+        } else {
+            scrollUp(screen);
         }
     }
 }

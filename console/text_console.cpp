@@ -1,5 +1,6 @@
 #include "console/text_console.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -117,8 +118,7 @@ std::string TextConsole::readKey() {
     if (queue_.empty()) {
         return {};
     }
-    const Key key = queue_.front();
-    queue_.pop_front();
+    const Key key = queue_.pop();
     // A key without a character reads as code 0 and its scan code.
     if (key.code == 0) {
         return {'\0', static_cast<char>(key.scan)};
@@ -138,14 +138,16 @@ void TextConsole::reportFatalError(int error_number, FatalPlace place) {
     endProgram();
 }
 
-void TextConsole::take(const Terminal::Input& input) {
-    for (const InputEvent& event : input.events) {
-        if (event.kind == InputEvent::Kind::break_request) {
-            break_requested_ = true;
-        } else {
-            queue_.push_back(event.key);
-        }
+void TextConsole::take(Terminal::Input input) {
+    const auto is_break = [](const InputEvent& event) {
+        return event.kind == InputEvent::Kind::break_request;
+    };
+    std::vector<InputEvent>& events = input.events;
+    if (std::any_of(events.begin(), events.end(), is_break)) {
+        break_requested_ = true;
+        events.erase(std::remove_if(events.begin(), events.end(), is_break), events.end());
     }
+    queue_.append(events);
     input_ended_ = input_ended_ || input.ended;
     if (input.terminate) {
         endProgram();
@@ -167,9 +169,7 @@ Key TextConsole::blockingKeyRead() {
     for (;;) {
         actOnBreak();
         if (!queue_.empty()) {
-            const Key key = queue_.front();
-            queue_.pop_front();
-            return key;
+            return queue_.pop();
         }
         if (input_ended_) {
             endProgram();
@@ -177,6 +177,17 @@ Key TextConsole::blockingKeyRead() {
         take(terminal_.waitForInput(screen_));
     }
 }
+
+namespace {
+
+// A key the line editor takes as a character of the line.
+bool isLineCharacter(const Key& key) {
+    const bool left_arrow = key.code == 0 && key.scan == scan_code::LEFT;
+    return key.code != key_code::ENTER && key.code != key_code::BACKSPACE &&
+           key.code != key_code::ESC && !left_arrow;
+}
+
+}  // namespace
 
 std::string TextConsole::editLine() {
     const bool was_visible = screen_.cursor_visible;
@@ -187,8 +198,7 @@ std::string TextConsole::editLine() {
         if (key.code == key_code::ENTER) {
             break;
         }
-        const bool left_arrow = key.code == 0 && key.scan == scan_code::LEFT;
-        if (key.code == key_code::BACKSPACE || left_arrow || key.code == key_code::ESC) {
+        if (!isLineCharacter(key)) {
             // Esc takes the whole entry back, one character at a time.
             const std::size_t count = key.code == key_code::ESC ? line.size() : 1;
             for (std::size_t i = 0; i < count && !line.empty(); ++i) {
@@ -200,8 +210,24 @@ std::string TextConsole::editLine() {
         if (line.size() >= LINE_LIMIT) {
             continue;
         }
+        // The characters queued behind this one join it, and the screen takes them as one run:
+        // nothing can come between them, as only a wait looks at the input.
+        const std::size_t start = line.size();
         line.push_back(static_cast<char>(key.code));
-        writeCharacters(screen_, std::string_view(&line.back(), 1));
+        const std::vector<InputEvent>& waiting = queue_.events;
+        const std::size_t first = queue_.next;
+        const std::size_t stop = std::min(waiting.size(), first + (LINE_LIMIT - line.size()));
+        std::size_t last = first;
+        while (last < stop && isLineCharacter(waiting[last].key)) {
+            ++last;
+        }
+        line.resize(line.size() + (last - first));
+        std::transform(waiting.begin() + static_cast<std::ptrdiff_t>(first),
+                       waiting.begin() + static_cast<std::ptrdiff_t>(last),
+                       line.begin() + static_cast<std::ptrdiff_t>(start + 1),
+                       [](const InputEvent& event) { return static_cast<char>(event.key.code); });
+        queue_.next = last;
+        writeCharacters(screen_, std::string_view(line).substr(start));
     }
     screen_.cursor_visible = was_visible;
     return line;

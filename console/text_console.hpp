@@ -1,12 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/key.hpp"
 #include "console/screen.hpp"
@@ -30,6 +31,36 @@ enum class ItemKind : std::uint8_t { number, text };
 struct EntryItem {
     Extended number{};
     std::string text;
+};
+
+// Keys taken from the terminal and not yet read, oldest first: the events as the terminal
+// delivered them (keys only), read from `next`. A delivery into an empty queue is taken over
+// whole; otherwise the read part is dropped once it is at least half of the buffer, so that the
+// buffer stays within twice the keys waiting.
+struct KeyQueue {
+    std::vector<InputEvent> events;
+    std::size_t next = 0;
+
+    [[nodiscard]] bool empty() const { return next == events.size(); }
+    [[nodiscard]] const Key& front() const { return events[next].key; }
+    Key pop() { return events[next++].key; }
+    // Every event of `keys` is a key.
+    void append(std::vector<InputEvent>& keys) {
+        if (empty()) {
+            events.swap(keys);
+            next = 0;
+            return;
+        }
+        if (next >= events.size() - next) {
+            events.erase(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(next));
+            next = 0;
+        }
+        events.insert(events.end(), keys.begin(), keys.end());
+    }
+    void clear() {
+        events.clear();
+        next = 0;
+    }
 };
 
 // The text console of the whole run: the screen model, the key queue, the break request and the
@@ -77,7 +108,7 @@ class TextConsole {
     [[noreturn]] void reportFatalError(int error_number, FatalPlace place);
 
   private:
-    void take(const Terminal::Input& input);
+    void take(Terminal::Input input);
     void actOnBreak();
     void printPicture(std::string_view format, std::span<const double> values);
     Key blockingKeyRead();
@@ -85,7 +116,7 @@ class TextConsole {
 
     Terminal& terminal_;
     Screen screen_{};
-    std::deque<Key> queue_;
+    KeyQueue queue_;
     bool break_requested_ = false;
     bool input_ended_ = false;
 };

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace copyspeed {
@@ -17,8 +18,8 @@ struct MorseCharacter {
 // The blank stands for the gap between words and has no code of its own.
 inline constexpr char BLANK = ' ';
 
-// The characters a copy may hold, in the order a search tries them: the blank, the letters
-// about in the order of their frequency in English text, the digits and the four marks.
+// The characters a copy may hold: the blank, the letters about in the order of their frequency
+// in English text, the digits and the four marks.
 // Lower and upper case are separate entries with the same code.
 // clang-format off
 inline constexpr std::array<MorseCharacter, LEGAL_CHARACTER_COUNT> LEGAL_CHARACTER_LIST = {{
@@ -40,16 +41,28 @@ inline constexpr std::array<MorseCharacter, LEGAL_CHARACTER_COUNT> LEGAL_CHARACT
 }};
 // clang-format on
 
-// The entry of a character, searched in list order; nullptr for a character Morse cannot carry.
+// The place of every code in LEGAL_CHARACTER_LIST, NO_LEGAL_ENTRY for a code Morse cannot carry.
+// Built from the list at compile time, so that a lookup costs one index and the two never
+// disagree; the entries are all different, so the list order never changes a result.
+inline constexpr std::uint8_t NO_LEGAL_ENTRY = 0xFF;
+inline constexpr std::array<std::uint8_t, 256> LEGAL_CHARACTER_INDEX = [] {
+    std::array<std::uint8_t, 256> index{};
+    index.fill(NO_LEGAL_ENTRY);
+    for (std::size_t entry = 0; entry < LEGAL_CHARACTER_LIST.size(); ++entry) {
+        index[static_cast<unsigned char>(LEGAL_CHARACTER_LIST[entry].character)] =
+            static_cast<std::uint8_t>(entry);
+    }
+    return index;
+}();
+
+// The entry of a character; nullptr for a character Morse cannot carry.
 constexpr const MorseCharacter* findLegalCharacter(char character) {
-    const auto* found = std::find_if(
-        LEGAL_CHARACTER_LIST.begin(), LEGAL_CHARACTER_LIST.end(),
-        [character](const MorseCharacter& entry) { return entry.character == character; });
-    return found == LEGAL_CHARACTER_LIST.end() ? nullptr : found;
+    const std::uint8_t entry = LEGAL_CHARACTER_INDEX[static_cast<unsigned char>(character)];
+    return entry == NO_LEGAL_ENTRY ? nullptr : &LEGAL_CHARACTER_LIST[entry];
 }
 
 constexpr bool isLegalCharacter(char character) {
-    return findLegalCharacter(character) != nullptr;
+    return LEGAL_CHARACTER_INDEX[static_cast<unsigned char>(character)] != NO_LEGAL_ENTRY;
 }
 
 // Morse timing in units: a dot 1, a dash 3, the gap between the elements of a character 1.

@@ -162,8 +162,35 @@ struct Division {
     BigInt remainder;
 };
 
+constexpr std::size_t LIMBS_IN_128_BITS = 4;
+
+U128 toU128(const BigInt& value) {
+    U128 result = 0;
+    for (std::size_t i = value.limbs.size(); i-- > 0;) {
+        result = (result << 32) | value.limbs[i];
+    }
+    return result;
+}
+
+BigInt bigFromWide(U128 value) {
+    BigInt result;
+    while (value != 0) {
+        result.limbs.push_back(static_cast<std::uint32_t>(value));
+        value >>= 32;
+    }
+    return result;
+}
+
 // The quotient must fit in 128 bits; callers keep it to a few more than 64.
 Division divideBig(BigInt numerator, const BigInt& denominator) {
+    // Operands of up to 128 bits, as every number the screens show has, take one machine
+    // division instead of a pass per quotient bit.
+    if (numerator.limbs.size() <= LIMBS_IN_128_BITS &&
+        denominator.limbs.size() <= LIMBS_IN_128_BITS && !denominator.limbs.empty()) {
+        const U128 dividend = toU128(numerator);
+        const U128 divisor = toU128(denominator);
+        return {dividend / divisor, bigFromWide(dividend % divisor)};
+    }
     Division result;
     const std::int64_t bits = bitLength(numerator) - bitLength(denominator) + 1;
     if (bits > 0) {

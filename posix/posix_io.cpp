@@ -90,9 +90,7 @@ KeyboardInput::Read KeyboardInput::readBlock(Millis now, Terminal::Input& input)
 void KeyboardInput::decodeHeld(Terminal::Input& input) {
     while (!held_.empty() && input.events.empty()) {
         const Block& block = held_.front();
-        for (const std::uint8_t byte : block.bytes) {
-            decoder_.feed(byte, block.arrived, input.events);
-        }
+        decoder_.feed(block.bytes, block.arrived, input.events);
         held_bytes_ -= block.bytes.size();
         held_.pop_front();
     }

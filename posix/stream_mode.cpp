@@ -3,13 +3,15 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
-#include <deque>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "posix/posix_io.hpp"
 #include "posix/signals.hpp"
@@ -31,7 +33,7 @@ class StreamMode final : public Terminal {
     Input waitForInput(const Screen& screen) override {
         Input input = pollInput(screen);
         while (input.events.empty() && !input.ended && !input.terminate) {
-            if (!decoded_.empty()) {
+            if (!decoded_.events.empty()) {
                 deliver(input);
             } else if (keyboard_.holdsBytes()) {
                 decodeHeld();
@@ -79,41 +81,42 @@ class StreamMode final : public Terminal {
     // Keys up to the first break request, or the break request once every key before it has
     // gone: the keys that a Ctrl+C byte completes are taken before it.
     void deliver(Input& input) {
-        while (!decoded_.empty()) {
-            const bool is_break = decoded_.front().kind == InputEvent::Kind::break_request;
-            if (is_break && !input.events.empty()) {
-                return;
-            }
-            input.events.push_back(decoded_.front());
-            decoded_.pop_front();
-            if (is_break) {
-                return;
-            }
+        std::vector<InputEvent>& events = decoded_.events;
+        const auto first = events.begin() + static_cast<std::ptrdiff_t>(delivered_);
+        auto last = std::find_if(first, events.end(), [](const InputEvent& event) {
+            return event.kind == InputEvent::Kind::break_request;
+        });
+        if (last == first) {
+            ++last;
+        }
+        if (delivered_ == 0 && last == events.end()) {
+            input.events.swap(events);
+            return;
+        }
+        input.events.assign(first, last);
+        delivered_ += static_cast<std::size_t>(last - first);
+        if (delivered_ == events.size()) {
+            events.clear();
+            delivered_ = 0;
         }
     }
 
-    void decodeHeld() {
-        Input decoded;
-        keyboard_.decodeHeld(decoded);
-        decoded_.insert(decoded_.end(), decoded.events.begin(), decoded.events.end());
-    }
+    void decodeHeld() { keyboard_.decodeHeld(decoded_); }
 
     // Sleeps until bytes or a signal come. Signals first: bytes waiting beside them stay unread
     // for now.
     void awaitBytes() {
-        Input read;
         std::array<pollfd, 2> fds{{{keyboard_.fd(), POLLIN, 0}, {pipe_.readFd(), POLLIN, 0}}};
         if (poll(fds.data(), fds.size(), -1) < 0) {
             if (errno != EINTR) {
                 read_error_ = errno;
-                keyboard_.endInput(read);
+                keyboard_.endInput(decoded_);
             }
         } else if (fds[1].revents != 0) {
             pipe_.drain();
         } else if (fds[0].revents != 0) {
-            keyboard_.readBlock(0, read);
+            keyboard_.readBlock(0, decoded_);
         }
-        decoded_.insert(decoded_.end(), read.events.begin(), read.events.end());
     }
 
     static void complain(std::string_view what, int error) {
@@ -126,13 +129,17 @@ class StreamMode final : public Terminal {
     }
 
     [[nodiscard]] bool nothingLeft() const {
-        return keyboard_.ended() && decoded_.empty() && !keyboard_.holdsBytes();
+        return keyboard_.ended() && decoded_.events.empty() && !keyboard_.holdsBytes();
     }
 
     SelfPipe pipe_;
     std::optional<SignalHandlers> signals_;
     KeyboardInput keyboard_;
-    std::deque<InputEvent> decoded_;  // decoded, not yet delivered
+    // Keys decoded and not yet delivered, from `delivered_` on; only the events are used, so that
+    // the keyboard decodes into it and a block's keys are handed on whole when no break is among
+    // them.
+    Input decoded_;
+    std::size_t delivered_ = 0;
     int output_fd_;
     int read_error_ = 0;  // of a poll that failed
     bool finished_ = false;

@@ -1,5 +1,6 @@
 #include "score/copy_file.hpp"
 
+#include <algorithm>
 #include <utility>
 
 namespace copyspeed {
@@ -7,10 +8,39 @@ namespace copyspeed {
 std::size_t CopyFileReader::feed(std::string_view bytes) {
     std::size_t taken = 0;
     while (taken < bytes.size() && !settled_) {
-        take(static_cast<std::uint8_t>(bytes[taken]));
-        ++taken;
+        taken += takeText(bytes.substr(taken));
+        if (taken < bytes.size() && !settled_) {
+            take(static_cast<std::uint8_t>(bytes[taken]));
+            ++taken;
+        }
     }
     return taken;
+}
+
+// ASCII bytes other than the line ends are each their own code, and none of them can pass the
+// limit while the line still has room: those go into the line at once, and only the byte after
+// them goes through take.
+std::size_t CopyFileReader::takeText(std::string_view bytes) {
+    if (decoder_.pending()) {
+        return 0;
+    }
+    const std::size_t used = file_.copy.size() + line_.size();
+    const std::size_t room = used < limit_ ? limit_ - used : 0;
+    const std::size_t limit = std::min(bytes.size(), room);
+    std::size_t count = 0;
+    while (count < limit) {
+        const auto byte = static_cast<std::uint8_t>(bytes[count]);
+        if (byte >= 0x80 || byte == LINE_FEED || byte == CARRIAGE_RETURN) {
+            break;
+        }
+        ++count;
+    }
+    if (count != 0) {
+        // A byte that is no line end, as take would have given each of them to it.
+        line_ends_.reset();
+        line_.append(bytes.data(), count);
+    }
+    return count;
 }
 
 CopyFile CopyFileReader::finish() {

@@ -33,6 +33,7 @@ class CopyFileReader {
     CopyFile finish();
 
   private:
+    std::size_t takeText(std::string_view bytes);
     void take(std::uint8_t byte);
     void endLine();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 
 #include "encoding/code_page.hpp"
 #include "encoding/line_ends.hpp"
@@ -187,6 +188,30 @@ void KeyDecoder::feed(std::uint8_t byte, Millis now, std::vector<InputEvent>& ou
         case State::utf8:
             decodeUtf8(byte, now, out);
             return;
+    }
+}
+
+void KeyDecoder::feed(std::span<const std::uint8_t> bytes, Millis now,
+                      std::vector<InputEvent>& out) {
+    out.reserve(out.size() + bytes.size());
+    const auto printable = [](std::uint8_t byte) { return byte >= 0x20 && byte < DEL_BYTE; };
+    auto next = bytes.begin();
+    while (next != bytes.end()) {
+        // Printable ASCII bytes between keys are each the key of their code: by far the commonest
+        // bytes, a run of them needs no trip through the states.
+        if (state_ == State::ground && printable(*next)) {
+            const auto end = std::find_if_not(next, bytes.end(), printable);
+            const std::size_t start = out.size();
+            out.resize(start + static_cast<std::size_t>(end - next));
+            std::transform(next, end, out.begin() + static_cast<std::ptrdiff_t>(start),
+                           [](std::uint8_t byte) { return keyEvent(byte); });
+            // Bytes that are no line ends, as line_ends_ would have been told of each.
+            line_ends_.reset();
+            next = end;
+        } else {
+            feed(*next, now, out);
+            ++next;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "console/key.hpp"
@@ -24,6 +25,8 @@ class KeyDecoder {
   public:
     // Decodes one byte that arrived at `now`; appends what it completes to `out`.
     void feed(std::uint8_t byte, Millis now, std::vector<InputEvent>& out);
+    // Decodes bytes that all arrived at `now`, as feed does one at a time.
+    void feed(std::span<const std::uint8_t> bytes, Millis now, std::vector<InputEvent>& out);
     // A lone Esc that has waited LONE_ESC_TIMEOUT_MS by `now` becomes the Esc key.
     void expire(Millis now, std::vector<InputEvent>& out);
     // When expire() would next yield a key, if a lone Esc is waiting.

@@ -165,6 +165,34 @@ TEST_F(ScreenTest, WrapInsideAnItemOnTheBottomRowScrollsAtOnce) {
     expectCursor(24, 6);
 }
 
+// The line editor echoes a character at a time or a run at once: the screen comes out the same,
+// wherever the text starts and however often it scrolls.
+TEST_F(ScreenTest, TextWrittenInPiecesLeavesTheScreenOfTheWholeText) {
+    std::string text;
+    for (int i = 0; i < 2000; ++i) {
+        text += static_cast<char>('a' + i % 26);
+    }
+    for (const auto& [row, column] : {std::pair{1, 1}, {7, 1}, {23, 79}, {24, 75}, {25, 78}}) {
+        Screen whole = screen;
+        ASSERT_TRUE(locate(whole, row, column, 1, 4, 5));
+        writeCharacters(whole, text);
+        for (const std::size_t piece : {1, 79, 80, 81, 500}) {
+            Screen pieces = screen;
+            ASSERT_TRUE(locate(pieces, row, column, 1, 4, 5));
+            for (std::size_t start = 0; start < text.size(); start += piece) {
+                writeCharacters(pieces, std::string_view(text).substr(start, piece));
+            }
+            const std::string where =
+                std::to_string(row) + "," + std::to_string(column) + " " + std::to_string(piece);
+            EXPECT_EQ(pieces.cells, whole.cells) << where;
+            EXPECT_EQ(pieces.row, whole.row) << where;
+            EXPECT_EQ(pieces.column, whole.column) << where;
+            EXPECT_EQ(pieces.scroll_pending, whole.scroll_pending) << where;
+            EXPECT_EQ(pieces.scroll_count, whole.scroll_count) << where;
+        }
+    }
+}
+
 TEST_F(ScreenTest, ControlCodesAreCellsLikeAnyOther) {
     at(1, 1);
     writeCharacters(screen, std::string("\r\n\t\a\0", 5));

@@ -42,6 +42,15 @@ TEST(LegalCharacterListTest, BothCasesOfALetterShareTheirCodeAndOnlyTheBlankHasN
     }
 }
 
+TEST(LegalCharacterListTest, EveryCharacterIsFoundAtItsOwnEntry) {
+    for (const MorseCharacter& entry : LEGAL_CHARACTER_LIST) {
+        EXPECT_EQ(findLegalCharacter(entry.character), &entry) << entry.character;
+    }
+    for (const char c : std::string("*\0\x80\xff", 4)) {
+        EXPECT_EQ(findLegalCharacter(c), nullptr) << int(c);
+    }
+}
+
 TEST(MorseCodeTest, CodeUnitsCountDotsDashesAndTheGapsBetweenThem) {
     EXPECT_EQ(codeUnits(""), 0);
     EXPECT_EQ(codeUnits("."), 1);

@@ -23,6 +23,7 @@ TEST(CopyFileTest, LinesAreJoinedUntilTheEndMarker) {
         {"marker_in_the_first_line", "*\r\nPARIS\r\n", ""},
         {"not_a_marker", " *\r* \r**\r*x\r", " ** ***x"},
         {"marker_after_crlf_lf", "A\r\n\n*\nB", "A"},
+        {"lf_after_cr_and_text", "A\r*\nB\r", "A"},
         {"empty_file", "", ""},
         {"blanks_kept", "  PARIS  \r", "  PARIS  "},
         {"longer_than_an_entry", std::string(300, 'e') + "\r*\r", std::string(300, 'e')},
@@ -122,6 +123,35 @@ TEST(CopyFileTest, FeedingStopsWhereTheCopyIsSettled) {
     EXPECT_FALSE(at_limit.settled());
     EXPECT_EQ(at_limit.feed("\r"), 1U);
     EXPECT_FALSE(at_limit.finish().too_long);
+}
+
+// Whatever the blocks a file arrives in, the copy is the same, and so is where reading stops.
+TEST(CopyFileTest, TheBlocksOfAFileDoNotChangeItsCopy) {
+    const std::string files[] = {
+        "PA\r\nRIS\r\n\n\r*\r\nmore",
+        "A\rB\r*\nC\r",
+        "caf\xc3\xa9 \xe2\x82\r\xf0\x9f\x98\x80\xff*\r\n*\nB",
+        std::string(1990, 'e') + "\r\n12345\xc3\xa9\r\n*\r",
+        std::string(1999, 'e') + "\r\xc3\xa9\xc3\xa9\r*\r",
+        std::string(2000, 'e') + "\r*x\r",
+        std::string(2000, 'e') + "\r\n*\r\n",
+    };
+    for (const std::string& bytes : files) {
+        CopyFileReader whole;
+        const std::size_t whole_taken = whole.feed(bytes);
+        const CopyFile expected = whole.finish();
+        for (const std::size_t block : {1, 2, 3, 7, 80, 1999}) {
+            CopyFileReader reader;
+            std::size_t taken = 0;
+            for (std::size_t start = 0; start < bytes.size() && !reader.settled(); start += block) {
+                taken += reader.feed(std::string_view(bytes).substr(start, block));
+            }
+            const CopyFile file = reader.finish();
+            EXPECT_EQ(file.copy, expected.copy) << block << " " << bytes.substr(0, 12);
+            EXPECT_EQ(file.too_long, expected.too_long) << block << " " << bytes.substr(0, 12);
+            EXPECT_EQ(taken, whole_taken) << block << " " << bytes.substr(0, 12);
+        }
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -56,8 +57,19 @@ void PrintTo(const DecodeCase& c, std::ostream* os) {
 
 class Decoding : public testing::TestWithParam<DecodeCase> {};
 
+// The same bytes handed over as one block.
+std::vector<InputEvent> decodeBlock(std::string_view bytes) {
+    KeyDecoder decoder;
+    std::vector<InputEvent> out;
+    decoder.feed(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 0,
+                 out);
+    decoder.finish(out);
+    return out;
+}
+
 TEST_P(Decoding, GivesTheEvents) {
     EXPECT_EQ(decodeAll(GetParam().bytes), GetParam().events);
+    EXPECT_EQ(decodeBlock(GetParam().bytes), GetParam().events);
 }
 
 // clang-format off
