@@ -2,30 +2,37 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 namespace copyspeed {
+namespace {
 
-CommonRunIndex::CommonRunIndex(std::string_view text) {
-    states_.reserve((2 * text.size()) + 1);
-    states_.emplace_back();
-    for (const char character : text) {
-        extend(character);
-    }
-}
+struct GrowingTransition {
+    char character;
+    std::int32_t state;
+};
 
-std::int32_t CommonRunIndex::follow(std::int32_t state, char character) const {
-    const std::vector<Transition>& next = states_[static_cast<std::size_t>(state)].next;
-    const auto found = std::find_if(next.begin(), next.end(), [character](const Transition& t) {
-        return t.character == character;
-    });
+// The automaton while it grows, each state's transitions in a list of its own.
+struct GrowingState {
+    std::int32_t length = 0;
+    std::int32_t link = -1;
+    std::vector<GrowingTransition> next;
+};
+
+std::int32_t followIn(const std::vector<GrowingState>& states, std::int32_t state, char character) {
+    const std::vector<GrowingTransition>& next = states[static_cast<std::size_t>(state)].next;
+    const auto found =
+        std::find_if(next.begin(), next.end(),
+                     [character](const GrowingTransition& t) { return t.character == character; });
     return found == next.end() ? -1 : found->state;
 }
 
-void CommonRunIndex::setTransition(std::int32_t state, char character, std::int32_t target) {
-    std::vector<Transition>& next = states_[static_cast<std::size_t>(state)].next;
-    auto found = std::find_if(next.begin(), next.end(), [character](const Transition& t) {
-        return t.character == character;
-    });
+void setTransition(std::vector<GrowingState>& states, std::int32_t state, char character,
+                   std::int32_t target) {
+    std::vector<GrowingTransition>& next = states[static_cast<std::size_t>(state)].next;
+    const auto found =
+        std::find_if(next.begin(), next.end(),
+                     [character](const GrowingTransition& t) { return t.character == character; });
     if (found == next.end()) {
         next.push_back({character, target});
     } else {
@@ -33,37 +40,83 @@ void CommonRunIndex::setTransition(std::int32_t state, char character, std::int3
     }
 }
 
-// The online construction: the automaton of the text so far, one character longer.
-void CommonRunIndex::extend(char character) {
-    const auto added = static_cast<std::int32_t>(states_.size());
-    states_.push_back({states_[static_cast<std::size_t>(last_)].length + 1, -1, {}});
-    std::int32_t state = last_;
-    while (state != -1 && follow(state, character) == -1) {
-        setTransition(state, character, added);
-        state = states_[static_cast<std::size_t>(state)].link;
+// The online construction: the automaton of the text so far, one character longer. Returns the
+// state of the whole text.
+std::int32_t extend(std::vector<GrowingState>& states, std::int32_t last, char character) {
+    const auto at = [&states](std::int32_t state) -> GrowingState& {
+        return states[static_cast<std::size_t>(state)];
+    };
+    const auto added = static_cast<std::int32_t>(states.size());
+    states.push_back({at(last).length + 1, -1, {}});
+    std::int32_t state = last;
+    while (state != -1 && followIn(states, state, character) == -1) {
+        setTransition(states, state, character, added);
+        state = at(state).link;
     }
     if (state == -1) {
-        states_[static_cast<std::size_t>(added)].link = 0;
-    } else {
-        const std::int32_t reached = follow(state, character);
-        const std::int32_t state_length = states_[static_cast<std::size_t>(state)].length;
-        if (states_[static_cast<std::size_t>(reached)].length == state_length + 1) {
-            states_[static_cast<std::size_t>(added)].link = reached;
-        } else {
-            // The reached state also ends longer runs: split off the shorter ones.
-            const auto clone = static_cast<std::int32_t>(states_.size());
-            State split = states_[static_cast<std::size_t>(reached)];
-            split.length = state_length + 1;
-            states_.push_back(std::move(split));
-            while (state != -1 && follow(state, character) == reached) {
-                setTransition(state, character, clone);
-                state = states_[static_cast<std::size_t>(state)].link;
-            }
-            states_[static_cast<std::size_t>(reached)].link = clone;
-            states_[static_cast<std::size_t>(added)].link = clone;
+        at(added).link = 0;
+        return added;
+    }
+    const std::int32_t reached = followIn(states, state, character);
+    const std::int32_t state_length = at(state).length;
+    if (at(reached).length == state_length + 1) {
+        at(added).link = reached;
+        return added;
+    }
+    // The reached state also ends longer runs: split off the shorter ones.
+    const auto clone = static_cast<std::int32_t>(states.size());
+    GrowingState split = at(reached);
+    split.length = state_length + 1;
+    states.push_back(std::move(split));
+    while (state != -1 && followIn(states, state, character) == reached) {
+        setTransition(states, state, character, clone);
+        state = at(state).link;
+    }
+    at(reached).link = clone;
+    at(added).link = clone;
+    return added;
+}
+
+}  // namespace
+
+CommonRunIndex::CommonRunIndex(std::string_view text) {
+    std::vector<GrowingState> states;
+    states.reserve((2 * text.size()) + 1);
+    states.emplace_back();
+    std::int32_t last = 0;
+    for (const char character : text) {
+        last = extend(states, last, character);
+    }
+    // Frozen into flat arrays, which the walk reads without a pointer to follow.
+    length_.reserve(states.size());
+    link_.reserve(states.size());
+    first_transition_.reserve(states.size() + 1);
+    for (const GrowingState& state : states) {
+        length_.push_back(state.length);
+        link_.push_back(state.link);
+        first_transition_.push_back(static_cast<std::uint32_t>(transitions_.size()));
+        for (const GrowingTransition& transition : state.next) {
+            transitions_.push_back({transition.character, transition.state});
         }
     }
-    last_ = added;
+    first_transition_.push_back(static_cast<std::uint32_t>(transitions_.size()));
+    from_start_.fill(NONE);
+    for (const GrowingTransition& transition : states.front().next) {
+        from_start_.at(static_cast<std::uint8_t>(transition.character)) = transition.state;
+    }
+}
+
+std::int32_t CommonRunIndex::follow(std::int32_t state, char character) const {
+    if (state == 0) {
+        return from_start_.at(static_cast<std::uint8_t>(character));
+    }
+    const auto index = static_cast<std::size_t>(state);
+    for (std::uint32_t i = first_transition_[index]; i < first_transition_[index + 1]; ++i) {
+        if (transitions_[i].character == character) {
+            return transitions_[i].state;
+        }
+    }
+    return NONE;
 }
 
 std::vector<std::int32_t> CommonRunIndex::commonRunLengths(std::string_view other) const {
@@ -73,12 +126,13 @@ std::vector<std::int32_t> CommonRunIndex::commonRunLengths(std::string_view othe
     std::int32_t length = 0;
     for (const char character : other) {
         // Shorten the run from its start until it goes on with this character, if ever.
-        while (state != 0 && follow(state, character) == -1) {
-            state = states_[static_cast<std::size_t>(state)].link;
-            length = states_[static_cast<std::size_t>(state)].length;
+        std::int32_t next = follow(state, character);
+        while (next == NONE && state != 0) {
+            state = link_[static_cast<std::size_t>(state)];
+            length = length_[static_cast<std::size_t>(state)];
+            next = follow(state, character);
         }
-        const std::int32_t next = follow(state, character);
-        if (next == -1) {
+        if (next == NONE) {
             length = 0;
         } else {
             state = next;

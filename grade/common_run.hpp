@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -18,22 +19,22 @@ class CommonRunIndex {
     [[nodiscard]] std::vector<std::int32_t> commonRunLengths(std::string_view other) const;
 
   private:
+    static constexpr std::int32_t NONE = -1;
+
     struct Transition {
         char character;
         std::int32_t state;
     };
-    struct State {
-        std::int32_t length = 0;  // of the longest run that ends in this state
-        std::int32_t link = -1;   // the state of its longest suffix that ends elsewhere too
-        std::vector<Transition> next;
-    };
 
+    // The state's transitions: the start state's from a table, as most characters lead from it;
+    // any other's from its few in a row.
     [[nodiscard]] std::int32_t follow(std::int32_t state, char character) const;
-    void setTransition(std::int32_t state, char character, std::int32_t target);
-    void extend(char character);
 
-    std::vector<State> states_;
-    std::int32_t last_ = 0;
+    std::vector<std::int32_t> length_;  // of the longest run that ends in each state
+    std::vector<std::int32_t> link_;    // the state of its longest suffix that ends elsewhere too
+    std::vector<std::uint32_t> first_transition_;  // of each state in transitions_, and the end
+    std::vector<Transition> transitions_;
+    std::array<std::int32_t, 256> from_start_{};
 };
 
 }  // namespace copyspeed

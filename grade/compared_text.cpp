@@ -1,5 +1,8 @@
 #include "grade/compared_text.hpp"
 
+#include <array>
+#include <cstddef>
+
 #include "copy/morse_code.hpp"
 #include "speed/tally.hpp"
 
@@ -25,7 +28,15 @@ std::string comparedCharacters(std::string_view text) {
 }
 
 std::int32_t solidWeight(char character) {
-    return characterWeight(character).weight;
+    // The tally's weights, looked up once for every code.
+    static const std::array<std::int32_t, 256> WEIGHTS = [] {
+        std::array<std::int32_t, 256> weights{};
+        for (std::size_t code = 0; code < weights.size(); ++code) {
+            weights.at(code) = characterWeight(static_cast<char>(code)).weight;
+        }
+        return weights;
+    }();
+    return WEIGHTS.at(static_cast<std::uint8_t>(character));
 }
 
 }  // namespace copyspeed

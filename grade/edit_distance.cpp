@@ -1,5 +1,6 @@
 #include "grade/edit_distance.hpp"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace copyspeed {
@@ -13,32 +14,27 @@ struct Block {
     std::uint64_t minus = 0;                 // and -1; all others are 0
 };
 
-// One column of a block of rows: the match mask of the text's character, the horizontal
-// difference entering at the block's top row; returns the one leaving at `last_row`.
-int advance(Block& block, std::uint64_t match, int difference_in, std::uint64_t last_row) {
+// The horizontal difference (+1, 0 or -1) at one row, as two bits.
+struct Difference {
+    std::uint64_t plus;
+    std::uint64_t minus;
+};
+
+// One column of a block of rows: the match mask of the text's character and the horizontal
+// difference entering at the block's top row; leaves the one at row `last_row` in `difference`.
+void advance(Block& block, std::uint64_t match, Difference& difference, unsigned last_row) {
     const std::uint64_t vertical_x = match | block.minus;
-    if (difference_in < 0) {
-        match |= ONE;
-    }
+    match |= difference.minus;
     const std::uint64_t horizontal_x = (((match & block.plus) + block.plus) ^ block.plus) | match;
     std::uint64_t horizontal_plus = block.minus | ~(horizontal_x | block.plus);
     std::uint64_t horizontal_minus = block.plus & horizontal_x;
-    int difference_out = 0;
-    if ((horizontal_plus & last_row) != 0) {
-        difference_out = 1;
-    } else if ((horizontal_minus & last_row) != 0) {
-        difference_out = -1;
-    }
-    horizontal_plus <<= 1U;
-    horizontal_minus <<= 1U;
-    if (difference_in < 0) {
-        horizontal_minus |= ONE;
-    } else if (difference_in > 0) {
-        horizontal_plus |= ONE;
-    }
+    const Difference out = {(horizontal_plus >> last_row) & ONE,
+                            (horizontal_minus >> last_row) & ONE};
+    horizontal_plus = (horizontal_plus << 1U) | difference.plus;
+    horizontal_minus = (horizontal_minus << 1U) | difference.minus;
     block.plus = horizontal_minus | ~(vertical_x | horizontal_plus);
     block.minus = horizontal_plus & vertical_x;
-    return difference_out;
+    difference = out;
 }
 
 }  // namespace
@@ -60,26 +56,60 @@ EditDistanceTo::EditDistanceTo(std::string_view target)
 }
 
 std::size_t EditDistanceTo::from(std::string_view text) const {
-    if (blocks_ == 0) {
-        return text.size();
+    const std::size_t longer = std::max(target_size_, text.size());
+    if (target_size_ == 0 || text.empty()) {
+        return longer;
     }
-    std::vector<Block> blocks(blocks_);
-    const std::uint64_t block_last_row = ONE << (BLOCK_ROWS - 1);
-    const std::uint64_t target_last_row = ONE << ((target_size_ - 1) % BLOCK_ROWS);
-    // The distance to the whole target from the text read so far: the bottom row's value.
-    auto distance = static_cast<std::int64_t>(target_size_);
-    for (const char character : text) {
-        const std::uint64_t* masks =
-            &match_masks_[std::size_t{row_of_.at(static_cast<std::uint8_t>(character))} * blocks_];
-        // Along the top row the distance from a prefix of the text to nothing grows by one.
-        int difference = 1;
-        for (std::size_t b = 0; b < blocks_; ++b) {
-            difference = advance(blocks[b], masks[b], difference,
-                                 b + 1 == blocks_ ? target_last_row : block_last_row);
+    // Most copies are close to the sent text: try a narrow band first, and widen it until the
+    // distance found lies within it.
+    std::size_t band = longer - std::min(target_size_, text.size()) + BLOCK_ROWS;
+    while (true) {
+        const std::size_t distance = withinBand(text, band);
+        if (distance <= band || band >= longer) {
+            return distance;
         }
-        distance += difference;
+        band *= 2;
     }
-    return static_cast<std::size_t>(distance);
+}
+
+// Ukkonen's cut-off in blocks: a cell farther than `band` from the diagonal holds more than
+// `band`, so only the blocks that meet the band are computed. A block that leaves it at the top
+// hands on +1 in its place and one that enters it at the bottom starts at +1 a row: both only
+// overestimate cells outside the band, so a distance of at most `band` is exact.
+std::size_t EditDistanceTo::withinBand(std::string_view text, std::size_t band) const {
+    const auto last_row_of = [this](std::size_t block) {  // counted from 1
+        return std::min((block + 1) * BLOCK_ROWS, target_size_);
+    };
+    const std::size_t last_block = blocks_ - 1;
+    const auto target_last_bit = static_cast<unsigned>((target_size_ - 1) % BLOCK_ROWS);
+    std::vector<Block> blocks(blocks_);
+    std::size_t first = 0;
+    std::size_t last = std::min(last_block, (band - 1) / BLOCK_ROWS);
+    // The distance to the target's first rows from the text read so far: the value at the
+    // last computed block's last row.
+    std::size_t distance = last_row_of(last);
+    for (std::size_t column = 1; column <= text.size(); ++column) {
+        // The band is the rows from column - band to column + band.
+        while (last < last_block && column + band > last_row_of(last)) {
+            distance += last_row_of(last + 1) - last_row_of(last);
+            ++last;
+        }
+        while (column > band && column - band > last_row_of(first)) {
+            ++first;
+        }
+        const std::uint64_t* masks =
+            &match_masks_[std::size_t{row_of_[static_cast<std::uint8_t>(text[column - 1])]} *
+                          blocks_];
+        // Along the top row the distance from a prefix of the text to nothing grows by one.
+        Difference difference = {ONE, 0};
+        for (std::size_t b = first; b < last; ++b) {
+            advance(blocks[b], masks[b], difference, BLOCK_ROWS - 1);
+        }
+        advance(blocks[last], masks[last], difference,
+                last == last_block ? target_last_bit : BLOCK_ROWS - 1);
+        distance = distance + difference.plus - difference.minus;
+    }
+    return distance;
 }
 
 }  // namespace copyspeed

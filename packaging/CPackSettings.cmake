@@ -17,9 +17,11 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "It is an interactive program for an 80 x 25 text console. Beside it,\n"
     "copyspeed-score scores a pile of copy files from the command line by the\n"
     "same rules, as text, CSV or JSON Lines.")
-# Everything the install rules install, and the lintian overrides, which only the package has.
+# The install rules' files in Debian's forms: the common ones, the copyright file and Debian's
+# changelog, and the lintian overrides; not the plain install's LICENSE and changelog.
 set(CPACK_INSTALL_CMAKE_PROJECTS
-    "${PROJECT_BINARY_DIR};${PROJECT_NAME};ALL;/"
+    "${PROJECT_BINARY_DIR};${PROJECT_NAME};Unspecified;/"
+    "${PROJECT_BINARY_DIR};${PROJECT_NAME};debian;/"
     "${PROJECT_BINARY_DIR};${PROJECT_NAME};lintian;/")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

@@ -56,6 +56,23 @@ configure_file("${CMAKE_CURRENT_LIST_DIR}/copyright.in" "${COPYSPEED_COPYRIGHT_F
 copyspeed_rfc2822_date("${COPYSPEED_RELEASE_DATE}" COPYSPEED_RELEASE_DATE_RFC2822)
 configure_file("${CMAKE_CURRENT_LIST_DIR}/changelog.Debian.in"
                "${copyspeed_package_dir}/changelog.Debian" @ONLY)
+# The same release for a plain install, in no distribution's form.
+set(COPYSPEED_PLAIN_CHANGELOG "${copyspeed_package_dir}/changelog")
+configure_file("${CMAKE_CURRENT_LIST_DIR}/changelog.in" "${COPYSPEED_PLAIN_CHANGELOG}" @ONLY)
+
+# A manual page's footer names the version and its date the release date: a page that says
+# otherwise was not brought up to date with the release.
+foreach(page copyspeed copyspeed-score)
+  set(page_file "${PROJECT_SOURCE_DIR}/docs/${page}.1")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${page_file}")
+  file(STRINGS "${page_file}" title_line REGEX "^\\.TH " LIMIT_COUNT 1)
+  string(TOUPPER "${page}" page_name)
+  set(expected ".TH ${page_name} 1 ${COPYSPEED_RELEASE_DATE} \"copyspeed ${PROJECT_VERSION}\"")
+  string(FIND "${title_line}" "${expected}" at)
+  if(NOT at EQUAL 0)
+    message(FATAL_ERROR "docs/${page}.1 starts '${title_line}', not '${expected} ...'")
+  endif()
+endforeach()
 
 # gzip -n leaves out the file name and time stamp, so the same sources give the same bytes.
 find_program(COPYSPEED_GZIP gzip REQUIRED)

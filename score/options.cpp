@@ -288,13 +288,18 @@ std::string helpText() {
             continue;
         }
         // The options of the grading go inside --sent's brackets.
-        std::string piece = "[" + std::string(option.name) + " " + std::string(option.value_name);
+        std::string piece = "[";
+        piece += option.name;
+        piece += ' ';
+        piece += option.value_name;
         for (const OptionSpec& graded : OPTIONS) {
             if (needsSent(graded.id)) {
-                piece += " " + synopsis(graded);
+                piece += ' ';
+                piece += synopsis(graded);
             }
         }
-        add(piece + "]");
+        piece += ']';
+        add(piece);
     }
     add("FILE...");
     text += '\n';

@@ -165,7 +165,10 @@ std::string quoted(std::string_view name, bool always) {
         return std::string(name);
     }
     if (any_quote && !any_expandable && !any_escaped) {
-        return "\"" + std::string(name) + "\"";
+        std::string out = "\"";
+        out += name;
+        out += '"';
+        return out;
     }
     std::string out = "'";
     // coreutils opens with an empty '' when the first single quote follows other characters and

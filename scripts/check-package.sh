@@ -41,6 +41,7 @@ readonly TOOLS=(
     readelf:binutils
     flock:util-linux
     lintian:lintian
+    hardening-check:devscripts
     man:man-db
     groff:groff-base
 )
@@ -70,8 +71,8 @@ groff -man -ww -z "$repo/docs/copyspeed.1" 2>"$work/groff.err" ||
 [ ! -s "$work/groff.err" ] || fail "groff warns about docs/copyspeed.1:
 $(cat "$work/groff.err")"
 
-# Debian's build flags add the hardening lintian looks for; run from the repository so that
-# -ffile-prefix-map strips its path.
+# Built exactly as the README builds the package: the hardening comes from the project's own
+# flags (cmake/Hardening.cmake), not from dpkg-buildflags, so that this checks what users build.
 cd "$repo"
 # A second run in the same build folder waits here rather than building over this one.
 mkdir -p "$build"
@@ -80,12 +81,25 @@ if ! flock -n 9; then
     echo "check-package: waiting for the other check that uses $build"
     flock 9
 fi
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 quietly "configure $build" cmake -S "$repo" -B "$build" \
-    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCOPYSPEED_FUZZ=OFF \
-    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
-    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCOPYSPEED_FUZZ=OFF
 quietly "build" cmake --build "$build" -j "$(nproc)"
+
+# Every program hardened: PIE, stack protector, RELRO, immediate binding, fortified calls.
+# Control flow protection is not asked for: Debian 12's toolchain marks no program with it
+# (dpkg-buildflags gives no -fcf-protection there). copyspeed makes every fortifiable call with
+# a size the compiler proves in bounds, so glibc leaves none to check at run time and
+# hardening-check cannot tell it from an unfortified program; for it the fortify flag is checked
+# in the compile commands instead.
+hardening-check --nocfprotection "$build/copyspeed-score" >"$work/hardening.out" 2>&1 ||
+    fail "hardening-check finds copyspeed-score not hardened:
+$(cat "$work/hardening.out")"
+hardening-check --nocfprotection --nofortify "$build/copyspeed" >"$work/hardening.out" 2>&1 ||
+    fail "hardening-check finds copyspeed not hardened:
+$(cat "$work/hardening.out")"
+unfortified=$(grep '"command"' "$build/compile_commands.json" | grep -vc -- '-D_FORTIFY_SOURCE=' ||
+    true)
+[ "$unfortified" = 0 ] || fail "$unfortified sources compiled without -D_FORTIFY_SOURCE"
 rm -f "$build/${PACKAGE}"_*.deb
 package_in_build() (cd "$build" && cpack -G DEB)
 quietly "cpack -G DEB" package_in_build
@@ -116,6 +130,21 @@ for path in ./usr/bin/copyspeed ./usr/share/man/man1/copyspeed.1.gz \
     awk -v p="$path" '$6 == p { found = 1 } END { exit !found }' "$work/contents" ||
         fail "$deb_name lacks $path"
 done
+# The plain install's forms are not in the package; Debian's are not in a plain install.
+for path in ./usr/share/doc/copyspeed/LICENSE ./usr/share/doc/copyspeed/changelog; do
+    awk -v p="$path" '$6 == p { found = 1 } END { exit found }' "$work/contents" ||
+        fail "$deb_name holds $path, which only a plain install has"
+done
+quietly "cmake --install into a scratch prefix" cmake --install "$build" --prefix "$work/plain"
+plain_doc=$work/plain/share/doc/copyspeed
+for name in LICENSE changelog README.md.gz; do
+    [ -f "$plain_doc/$name" ] || fail "a plain cmake --install gives no share/doc/copyspeed/$name"
+done
+for name in copyright changelog.Debian.gz; do
+    [ ! -e "$plain_doc/$name" ] || fail "a plain cmake --install gives Debian's $name"
+done
+[ ! -e "$work/plain/share/lintian" ] || fail "a plain cmake --install gives the lintian override"
+
 not_root=$(awk '$2 != "root/root"' "$work/contents")
 [ -z "$not_root" ] || fail "files in $deb_name not owned by root:
 $not_root"
@@ -204,6 +233,8 @@ if [ -s "$work/lintian.out" ]; then
 else
     echo "  lintian: clean"
 fi
+echo "  a plain cmake --install: LICENSE and changelog, no Debian-named files"
+echo "  hardening-check: copyspeed-score and copyspeed hardened (fortify of copyspeed by its flags)"
 echo "  usr/bin/copyspeed stripped: $program_bytes bytes"
 echo "  dpkg -i into a scratch root with its own database, then its usr/bin/copyspeed showed" \
     "the title (Version $upstream_version) and exited 0, and its usr/bin/copyspeed-score scored" \

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iomanip>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -149,7 +150,15 @@ INSTANTIATE_TEST_SUITE_P(NotableCharacters, TypedCharacter,
                              // Beyond the basic plane, surrogates and beyond Unicode.
                              TypedCase{0x1F600, 254}, TypedCase{0xD800, 254},
                              TypedCase{0xDFFF, 254}, TypedCase{0x110000, 254},
-                             TypedCase{0xFFFFFFFF, 254}));
+                             TypedCase{0xFFFFFFFF, 254}),
+                         // The code point names the case, the same on every build.
+                         [](const ::testing::TestParamInfo<TypedCase>& case_info) {
+                             std::ostringstream name;
+                             name << "U" << std::hex << std::uppercase << std::setfill('0')
+                                  << std::setw(4)
+                                  << static_cast<std::uint32_t>(case_info.param.code_point);
+                             return name.str();
+                         });
 
 }  // namespace
 }  // namespace copyspeed

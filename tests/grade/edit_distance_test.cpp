@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace copyspeed {
@@ -10,6 +11,18 @@ namespace {
 TEST(EditDistanceTest, KnownDistances) {
     const std::string sixty_four(64, 'E');
     const std::string long_text = std::string(100, 'A') + "PARIS" + std::string(100, 'B');
+    const std::string thousand(1000, 'E');
+    std::string spread_errors = thousand;
+    spread_errors[10] = 'T';
+    spread_errors[500] = 'T';
+    spread_errors[999] = 'T';
+    // 300 letters with no period, and 150 characters that are none of them.
+    std::string stretch;
+    for (std::uint32_t state = 1; stretch.size() < 300;) {
+        state = (state * 1103515245U) + 12345U;
+        stretch += static_cast<char>('A' + ((state >> 16U) % 26));
+    }
+    const std::string moved(150, '#');
     const struct {
         const char* name;
         std::string text;
@@ -37,6 +50,15 @@ TEST(EditDistanceTest, KnownDistances) {
         {"long_one_replaced_in_the_middle", std::string(100, 'A') + "PAROS" + std::string(100, 'B'),
          long_text, 1},
         {"bytes_above_ascii", "\x82\xFF", "\xFF\x82\xFF", 1},
+        // Long texts of equal length: a few errors far apart, and more errors than the narrow
+        // band of the first try holds, so that the band must widen.
+        {"few_errors_in_a_long_text", spread_errors, thousand, 3},
+        {"distance_beyond_the_first_band", std::string(100, 'T') + thousand.substr(100), thousand,
+         100},
+        {"every_character_wrong", std::string(1000, 'T'), thousand, 1000},
+        // The best way shifts by 150 characters, far off the diagonal: 150 deleted at the
+        // front, 150 inserted at the end.
+        {"stretch_moved_from_the_front_to_the_end", moved + stretch, stretch + moved, 300},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(EditDistanceTo(c.target).from(c.text), c.distance) << c.name;

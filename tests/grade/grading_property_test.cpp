@@ -79,6 +79,19 @@ std::string randomText(std::mt19937& random, std::size_t longest) {
     return text;
 }
 
+// A copy that missed the sent text's first characters and has others at its end instead: the
+// best way through is far off the diagonal.
+std::string shiftedCopyOf(std::mt19937& random, const std::string& sent) {
+    std::uniform_int_distribution<std::size_t> missed(0, sent.size());
+    const std::size_t count = missed(random);
+    std::string copy = sent.substr(count);
+    std::uniform_int_distribution<std::size_t> pick(0, ALPHABET.size() - 1);
+    for (std::size_t i = 0; i < count; ++i) {
+        copy += ALPHABET[pick(random)];
+    }
+    return copy;
+}
+
 // A copy made from the sent text as a contestant might: a few characters changed, dropped or
 // added, so that the distances stay small and the runs long.
 std::string copyOf(std::mt19937& random, const std::string& sent) {
@@ -112,7 +125,7 @@ struct Round {
 TEST(GradingPropertyTest, AgreesWithThePlainDefinitions) {
     // Short texts, and texts of several blocks of 64 rows.
     constexpr Round ROUNDS[] = {{3000, 20}, {1500, 80}, {150, 300}};
-    constexpr int COPIES_PER_SENT_TEXT = 4;
+    constexpr int COPIES_PER_SENT_TEXT = 6;
     std::mt19937 random(20261224);
     int cases = 0;
     for (const Round& round : ROUNDS) {
@@ -120,8 +133,18 @@ TEST(GradingPropertyTest, AgreesWithThePlainDefinitions) {
             const std::string sent = randomText(random, round.longest);
             const SentText prepared(sent);
             for (int c = 0; c < COPIES_PER_SENT_TEXT; ++c) {
-                const std::string copy =
-                    c % 2 == 0 ? copyOf(random, sent) : randomText(random, round.longest);
+                std::string copy;
+                switch (c % 3) {
+                    case 0:
+                        copy = copyOf(random, sent);
+                        break;
+                    case 1:
+                        copy = shiftedCopyOf(random, sent);
+                        break;
+                    default:
+                        copy = randomText(random, round.longest);
+                        break;
+                }
                 const Grade grade = prepared.grade(copy, GradingRules{});
                 ASSERT_EQ(grade.errors, plainDistance(compared(copy), compared(sent)))
                     << "copy '" << copy << "' sent '" << sent << "'";

@@ -150,7 +150,10 @@ TEST_P(Emulated, PastedLinesScrollTheTerminalCheaply) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(TerminalRows, Emulated, ::testing::Values(25, 24));
+INSTANTIATE_TEST_SUITE_P(TerminalRows, Emulated, ::testing::Values(25, 24),
+                         [](const ::testing::TestParamInfo<int>& case_info) {
+                             return "rows_" + std::to_string(case_info.param);
+                         });
 
 TEST(EmulatedGlyphs, EveryCodeAndAttributeShowsWithoutControlBytes) {
     AnsiEmulator terminal(SCREEN_ROWS);
@@ -195,6 +198,12 @@ TEST_F(RendererBytes, UnchangedFrameSendsNothing) {
     EXPECT_EQ(render(), "");
 }
 
+// A case's name from a byte of its parameter: the same on every build.
+std::string hexByte(std::uint8_t byte) {
+    constexpr std::string_view DIGITS = "0123456789ABCDEF";
+    return {DIGITS[byte >> 4], DIGITS[byte & 0x0F]};
+}
+
 struct GlyphCase {
     std::uint8_t code;
     std::string_view sent;
@@ -211,7 +220,10 @@ INSTANTIATE_TEST_SUITE_P(Codes, CellGlyph,
                          ::testing::Values(GlyphCase{0x00, " "}, GlyphCase{0x01, "☺"},
                                            GlyphCase{0x0A, "◙"}, GlyphCase{0x0D, "♪"},
                                            GlyphCase{0x1B, "←"}, GlyphCase{0x7F, "⌂"},
-                                           GlyphCase{0x82, "é"}, GlyphCase{0xFF, " "}));
+                                           GlyphCase{0x82, "é"}, GlyphCase{0xFF, " "}),
+                         [](const ::testing::TestParamInfo<GlyphCase>& case_info) {
+                             return "code_" + hexByte(case_info.param.code);
+                         });
 
 struct RenditionCase {
     std::uint8_t attribute;
@@ -237,8 +249,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RenditionCase{0x70, "\x1b[0;30;47m"}, RenditionCase{0x87, "\x1b[0;37;40;5m"},
                       RenditionCase{0x01, "\x1b[0;34;40m"}, RenditionCase{0x04, "\x1b[0;31;40m"},
                       RenditionCase{0x0E, "\x1b[0;93;40m"}, RenditionCase{0x13, "\x1b[0;36;44m"},
-                      RenditionCase{0x60, "\x1b[0;30;43m"},
-                      RenditionCase{0xFF, "\x1b[0;97;47;5m"}));
+                      RenditionCase{0x60, "\x1b[0;30;43m"}, RenditionCase{0xFF, "\x1b[0;97;47;5m"}),
+    [](const ::testing::TestParamInfo<RenditionCase>& case_info) {
+        return "attribute_" + hexByte(case_info.param.attribute);
+    });
 
 TEST_F(RendererBytes, CursorShapeAndVisibilityAreSentOnChangeOnly) {
     screen.cursor_first_line = 4;
