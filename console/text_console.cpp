@@ -1,11 +1,9 @@
 #include "console/text_console.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "numbers/entry_items.hpp"
-#include "numbers/number_format.hpp"
 
 namespace copyspeed {
 namespace {
@@ -47,38 +45,33 @@ void TextConsole::printText(std::string_view text) {
 }
 
 void TextConsole::printNumber(double value) {
-    if (!std::isfinite(value)) {
-        reportFatalError(ERROR_OVERFLOW, FatalPlace::console_print_number);
-    }
-    printText(formatNumber(value));
+    print(numberItem(value));
 }
 
 void TextConsole::printUsing(std::string_view format, std::initializer_list<double> values) {
-    printPicture(format, {values.begin(), values.size()});
+    print(pictureItem(format, values));
 }
 
 void TextConsole::print(const PrintItem& item) {
-    switch (item.kind) {
-        case PrintItem::Kind::text:
-            printText(item.text);
+    const ItemTexts texts = itemTexts(item);
+    switch (texts.fault) {
+        case PrintFault::not_finite:
+            reportFatalError(ERROR_OVERFLOW, FatalPlace::console_print_number);
+        case PrintFault::no_field:
+            reportFatalError(ERROR_ILLEGAL_FUNCTION_CALL, FatalPlace::console_print_using);
+        case PrintFault::none:
             break;
-        case PrintItem::Kind::number:
-            printNumber(item.values.front());
-            break;
-        case PrintItem::Kind::picture:
-            printPicture(item.text, item.values);
-            break;
+    }
+    for (const std::string& piece : texts.pieces) {
+        printText(piece);
     }
 }
 
-void TextConsole::printPicture(std::string_view format, std::span<const double> values) {
-    const auto pieces = formatUsing(format, values);
-    if (!pieces) {
-        reportFatalError(ERROR_ILLEGAL_FUNCTION_CALL, FatalPlace::console_print_using);
+void TextConsole::printLine(const PrintLine& line) {
+    for (const PrintItem& item : line) {
+        print(item);
     }
-    for (const auto& piece : *pieces) {
-        printText(piece);
-    }
+    endLine();
 }
 
 EntryItem TextConsole::promptedInput(std::string_view prompt, ItemKind kind) {

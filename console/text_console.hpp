@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,6 +88,8 @@ class TextConsole {
     void printUsing(std::string_view format, std::initializer_list<double> values);
     // One item of a line, written as printText, printNumber or printUsing writes it.
     void print(const PrintItem& item);
+    // The items of the line, then the end of the line.
+    void printLine(const PrintLine& line);
 
     // The prompt exactly as given, the line editor, the end of the line, then the one item of
     // the line. Ends while waiting for a key.
@@ -110,7 +111,6 @@ class TextConsole {
   private:
     void take(Terminal::Input input);
     void actOnBreak();
-    void printPicture(std::string_view format, std::span<const double> values);
     Key blockingKeyRead();
     std::string editLine();
 

@@ -13,10 +13,7 @@ CopyCheckOutcome checkCopy(TextConsole& console, std::string_view copy) {
     console.clearScreen();
     locateAt(console, 9, 1);
     for (const std::size_t index : illegal) {
-        for (const PrintItem& item : illegalPositionLine(index)) {
-            console.print(item);
-        }
-        console.endLine();
+        console.printLine(illegalPositionLine(index));
     }
     if (illegal.empty()) {
         console.printText(ALL_INPUT_LEGAL);

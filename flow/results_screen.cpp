@@ -18,10 +18,7 @@ void showResultsScreen(TextConsole& console, const CopyTally& tally,
     const auto lines = resultLines(tally, settings, figures);
     for (std::size_t i = 0; i < RESULT_LINE_COUNT; ++i) {
         locateAt(console, RESULT_ROWS[i], 1);
-        for (const PrintItem& item : lines[i]) {
-            console.print(item);
-        }
-        console.endLine();
+        console.printLine(lines[i]);
     }
     locateAt(console, 21, 1);
     console.promptedInput("Touch <CR> to proceed. ", ItemKind::text);

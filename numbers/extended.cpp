@@ -24,6 +24,22 @@ int bitLength(U128 value) {
     return 64 - std::countl_zero(static_cast<std::uint64_t>(value));
 }
 
+// Whether a value cut off after its last kept unit rounds up, to nearest with ties to even:
+// `order` is how the part cut off compares with half of that unit (below 0, 0, above 0).
+bool roundsUp(int order, bool kept_odd) {
+    return order > 0 || (order == 0 && kept_odd);
+}
+
+// `value` shifted right by `drop` bits (1 to 127), rounded to nearest, ties to even. `sticky`:
+// the value continues below its last bit, so that an exact half is more than a half.
+U128 shiftRightRounded(U128 value, std::int64_t drop, bool sticky) {
+    const U128 kept = value >> drop;
+    const U128 rest = value & ((U128{1} << drop) - 1);
+    const U128 half = U128{1} << (drop - 1);
+    const int order = rest > half || (rest == half && sticky) ? 1 : rest == half ? 0 : -1;
+    return roundsUp(order, (kept & 1) != 0) ? kept + 1 : kept;
+}
+
 Extended normalized(bool negative, std::uint64_t magnitude, std::int64_t exponent) {
     if (magnitude == 0) {
         return {negative, 0, 0};
@@ -41,17 +57,13 @@ Extended rounded(bool negative, U128 magnitude, std::int64_t exponent, bool inex
         return normalized(negative, static_cast<std::uint64_t>(magnitude), exponent);
     }
     int drop = length - 64;
-    auto kept = static_cast<std::uint64_t>(magnitude >> drop);
-    const U128 rest = magnitude & ((U128{1} << drop) - 1);
-    const U128 half = U128{1} << (drop - 1);
-    if (rest > half || (rest == half && (inexact || (kept & 1) != 0))) {
-        ++kept;
-        if (kept == 0) {
-            kept = TOP_BIT;
-            ++drop;
-        }
+    const U128 kept = shiftRightRounded(magnitude, drop, inexact);
+    // Rounded up to 2^64: one bit more to drop.
+    if (kept >> 64 != 0) {
+        ++drop;
+        return {negative, TOP_BIT, static_cast<std::int32_t>(exponent + drop)};
     }
-    return {negative, kept, static_cast<std::int32_t>(exponent + drop)};
+    return {negative, static_cast<std::uint64_t>(kept), static_cast<std::int32_t>(exponent + drop)};
 }
 
 // A non-negative integer of any size: 32-bit limbs, least significant first, no zero limb on top.
@@ -314,13 +326,7 @@ float toFloat(const Extended& value) {
     if (drop > 64) {
         return bitCast<float>(sign);  // below half of the smallest subnormal
     }
-    const U128 significand = value.significand;
-    auto kept = static_cast<std::uint32_t>(significand >> drop);
-    const U128 rest = significand & ((U128{1} << drop) - 1);
-    const U128 half = U128{1} << (drop - 1);
-    if (rest > half || (rest == half && (kept & 1) != 0)) {
-        ++kept;
-    }
+    auto kept = static_cast<std::uint32_t>(shiftRightRounded(value.significand, drop, false));
     if (top < -126) {
         return bitCast<float>(sign | kept);  // 2^23 is the smallest normal
     }
@@ -355,13 +361,7 @@ std::optional<std::int16_t> roundToInt16(const Extended& value) {
     if (shift > 64) {
         return std::int16_t{0};  // below one half
     }
-    const U128 significand = value.significand;
-    auto whole = static_cast<std::uint64_t>(significand >> shift);
-    const U128 rest = significand & ((U128{1} << shift) - 1);
-    const U128 half = U128{1} << (shift - 1);
-    if (rest > half || (rest == half && (whole & 1) != 0)) {
-        ++whole;
-    }
+    const U128 whole = shiftRightRounded(value.significand, shift, false);
     if (whole > (value.negative ? 32768U : 32767U)) {
         return std::nullopt;
     }
@@ -414,8 +414,7 @@ DecimalDigits decimalDigits(const Extended& value) {
         }
         auto integer = static_cast<std::uint64_t>(division.quotient);
         shiftLeft(division.remainder, 1);
-        const int half = compareBig(division.remainder, denominator);
-        if (half > 0 || (half == 0 && (integer & 1) != 0)) {
+        if (roundsUp(compareBig(division.remainder, denominator), (integer & 1) != 0)) {
             ++integer;
         }
         if (integer == HIGH) {

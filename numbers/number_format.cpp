@@ -116,10 +116,20 @@ std::optional<Field> findField(std::string_view format, std::size_t from) {
     return field;
 }
 
-std::string formatField(const Field& field, double number) {
+// A value's integer digits and `fraction_positions` digits after the point as one numeral,
+// rounded half away from zero on its decimal digits. Below 1 the numeral starts at the point, and
+// for a magnitude below 0.1 with leading zeros; a carry out of the first digit lengthens it.
+struct FixedNumeral {
+    bool negative = false;
+    int integer_digits = 0;  // before rounding
+    std::string numeral;
+    int rounded_digits = 0;  // the numeral's digits before the point, after rounding
+};
+
+FixedNumeral fixedNumeral(double number, int fraction_positions) {
     const Extended value = extendedFromDouble(number);
-    const bool negative = value.negative && !value.isZero();
-    const int available = field.integer_positions - (negative ? 1 : 0);
+    FixedNumeral fixed;
+    fixed.negative = value.negative && !value.isZero();
     const DecimalDigits decimal = decimalDigits(value);
     const std::int64_t exponent = value.isZero() ? 0 : decimal.exponent;
     const auto digit_at = [&](std::int64_t index) -> std::uint8_t {
@@ -128,20 +138,23 @@ std::string formatField(const Field& field, double number) {
                    : 0;
     };
 
-    // The integer digits and the fraction positions as one numeral; below 1 it starts at the point,
-    // and for a magnitude below 0.1 with leading zeros.
-    const int integer_digits = static_cast<int>(std::max<std::int64_t>(exponent, 0));
-    const std::int64_t first = exponent - integer_digits;  // index of the numeral's first digit
-    const int length = integer_digits + field.fraction_positions;
-    std::string numeral;
+    fixed.integer_digits = static_cast<int>(std::max<std::int64_t>(exponent, 0));
+    const std::int64_t first = exponent - fixed.integer_digits;  // the numeral's first digit
+    const int length = fixed.integer_digits + fraction_positions;
     for (int i = 0; i < length; ++i) {
-        numeral += digitChar(digit_at(first + i));
+        fixed.numeral += digitChar(digit_at(first + i));
     }
-    if (digit_at(first + length) >= 5 && !incrementNumeral(numeral)) {
-        numeral.insert(0, 1, '1');
+    if (digit_at(first + length) >= 5 && !incrementNumeral(fixed.numeral)) {
+        fixed.numeral.insert(0, 1, '1');
     }
+    fixed.rounded_digits = static_cast<int>(fixed.numeral.size()) - fraction_positions;
+    return fixed;
+}
 
-    const int rounded_digits = static_cast<int>(numeral.size()) - field.fraction_positions;
+std::string formatField(const Field& field, double number) {
+    const auto [negative, integer_digits, numeral, rounded_digits] =
+        fixedNumeral(number, field.fraction_positions);
+    const int available = field.integer_positions - (negative ? 1 : 0);
     int percents = 0;
     if (integer_digits > available) {
         ++percents;
@@ -179,6 +192,18 @@ std::string formatNumber(double value) {
     item += freeFormatDigits(number);
     item += ' ';
     return item;
+}
+
+std::string formatFixed(double value, int fraction_positions) {
+    const FixedNumeral fixed = fixedNumeral(value, fraction_positions);
+    const auto point = static_cast<std::size_t>(fixed.rounded_digits);
+    std::string text = fixed.negative ? "-" : "";
+    text += point == 0 ? "0" : fixed.numeral.substr(0, point);
+    if (fraction_positions > 0) {
+        text += '.';
+        text.append(fixed.numeral, point);
+    }
+    return text;
 }
 
 std::optional<std::vector<std::string>> formatUsing(std::string_view format,

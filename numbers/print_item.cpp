@@ -1,6 +1,9 @@
 #include "numbers/print_item.hpp"
 
+#include <cmath>
 #include <optional>
+#include <stdexcept>
+#include <utility>
 
 #include "numbers/number_format.hpp"
 
@@ -18,24 +21,34 @@ PrintItem pictureItem(std::string_view format, std::initializer_list<double> val
     return {PrintItem::Kind::picture, std::string(format), values};
 }
 
+ItemTexts itemTexts(const PrintItem& item) {
+    switch (item.kind) {
+        case PrintItem::Kind::text:
+            return {{item.text}};
+        case PrintItem::Kind::number:
+            if (!std::isfinite(item.values.front())) {
+                return {{}, PrintFault::not_finite};
+            }
+            return {{formatNumber(item.values.front())}};
+        case PrintItem::Kind::picture:
+            if (std::optional<std::vector<std::string>> pieces =
+                    formatUsing(item.text, item.values)) {
+                return {std::move(*pieces)};
+            }
+            return {{}, PrintFault::no_field};
+    }
+    return {};
+}
+
 std::string lineText(const PrintLine& line) {
     std::string text;
     for (const PrintItem& item : line) {
-        switch (item.kind) {
-            case PrintItem::Kind::text:
-                text += item.text;
-                break;
-            case PrintItem::Kind::number:
-                text += formatNumber(item.values.front());
-                break;
-            case PrintItem::Kind::picture: {
-                const std::optional<std::vector<std::string>> pieces =
-                    formatUsing(item.text, item.values);
-                for (const std::string& piece : pieces.value()) {
-                    text += piece;
-                }
-                break;
-            }
+        const ItemTexts texts = itemTexts(item);
+        if (texts.fault != PrintFault::none) {
+            throw std::invalid_argument("an item of the line cannot be written");
+        }
+        for (const std::string& piece : texts.pieces) {
+            text += piece;
         }
     }
     return text;

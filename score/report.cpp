@@ -44,10 +44,6 @@ GradeCells gradeCells(const CopyScore& score, std::string_view yes, std::string_
             std::to_string(grade.needed_characters), std::string(grade.passed ? yes : no)};
 }
 
-// The screen's own field for the speeds, so that the digits are the screen's; without the blanks
-// that align it and the "%" of a value too wide for it.
-constexpr std::string_view SPEED_FIELD = "###.###";
-
 std::string_view statusWord(CopyStatus status) {
     switch (status) {
         case CopyStatus::legal:
@@ -69,11 +65,10 @@ std::string withoutTrailingBlanks(std::string text) {
     return text;
 }
 
+// The speeds with the screen's three decimals, rounded as the screen rounds them.
 std::string speedDigits(float speed) {
-    const std::array<double, 1> values = {speed};
-    std::string field = formatUsing(SPEED_FIELD, values).value().front();
-    field.erase(0, field.find_first_not_of(" %"));
-    return field;
+    constexpr int SPEED_DECIMALS = 3;
+    return formatFixed(speed, SPEED_DECIMALS);
 }
 
 Figures figuresOf(const CopyScore& score, const MeasurementSettings& settings) {

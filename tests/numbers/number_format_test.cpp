@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -205,6 +207,53 @@ TEST(FormatUsing, GivesNothingForAFormatWithoutAField) {
     for (const char* format : {"", "no field here", ".", "%.%", "WPM = "}) {
         SCOPED_TRACE(format);
         EXPECT_FALSE(formatUsing(format, std::vector<double>{1}).has_value());
+    }
+}
+
+TEST(FormatFixed, WritesTheDigitsWithoutAField) {
+    const struct {
+        double value;
+        int fraction_positions;
+        const char* expected;
+    } cases[] = {
+        {20, 3, "20.000"},
+        {0, 3, "0.000"},
+        {-0.0, 3, "0.000"},
+        {-0.5, 3, "-0.500"},
+        {0.0004, 3, "0.000"},
+        {0.0005, 3, "0.001"},  // half away from zero on the decimal digits
+        {-0.0005, 3, "-0.001"},
+        {999.9995, 3, "1000.000"},  // a carry out of the first digit
+        {1234.5678, 3, "1234.568"},
+        {1e12, 3, "1000000000000.000"},
+        {2.5, 0, "3"},
+        {0.4, 0, "0"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(formatFixed(c.value, c.fraction_positions), c.expected) << c.value;
+    }
+}
+
+// The figures outside the screen have the screen's digits: those of its "###.###" field.
+TEST(FormatFixed, HasTheDigitsOfThePictureField) {
+    const double values[] = {19.9995,
+                             -19.9995,
+                             58.0,
+                             0.0625,
+                             1.0 / 3,
+                             -2.0 / 3,
+                             99999.99951,
+                             0.00049999,
+                             1e-300,
+                             7e30,
+                             double(0.96666667F) * 60,
+                             std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN()};
+    for (const double value : values) {
+        const std::array<double, 1> one = {value};
+        std::string field = formatUsing("###.###", one).value().front();
+        field.erase(0, field.find_first_not_of(" %"));
+        EXPECT_EQ(formatFixed(value, 3), field) << value;
     }
 }
 
