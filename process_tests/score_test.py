@@ -197,6 +197,8 @@ class ScoreTest(unittest.TestCase):
             (["--speed", "20", "--format", "xml", "missing"],
              "--format: 'xml' is not one of text, csv and json"),
             (["--speed", "20", "-q", "missing"], "-q: unknown option"),
+            (["--s", "20", "missing"],
+             "--s: ambiguous option, could be --speed, --sent or --solid-minutes"),
             # A value is a number and nothing else, never a shorter one.
             (["--speed", "20", "--ratio", "1,5", "missing"],
              "--ratio: '1,5' is not a speed ratio from 0.1 to 1.9"),

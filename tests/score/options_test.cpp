@@ -214,6 +214,10 @@ TEST(OptionsTest, UsageErrors) {
         {{"--he=yes"}, "--help: takes no value"},
         {{"--speed", "20", "-hx", "a"}, "-hx: unknown option"},
         {{"--speed", "20", "--speedy", "a"}, "--speedy: unknown option"},
+        // A prefix of more than one option names none of them.
+        {{"--s", "20", "a"}, "--s: ambiguous option, could be --speed, --sent or --solid-minutes"},
+        {{"--speed", "20", "--s=x", "a"},
+         "--s: ambiguous option, could be --speed, --sent or --solid-minutes"},
         // A name that would garble the message is quoted as coreutils quotes file names.
         {{"--speed", "20", "--a b", "a"}, "'--a b': unknown option"},
         {{"--speed", "20", "--\x1b[2J", "a"}, "'--'$'\\033''[2J': unknown option"},
