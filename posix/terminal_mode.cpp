@@ -62,7 +62,8 @@ class TerminalMode final : public Terminal {
                 pipe_.drain();
             }
             KeyboardInput::takeSignals(input);
-            if (ready > 0 && fds[0].revents != 0) {
+            nothing_waiting_ = !(ready > 0 && fds[0].revents != 0);
+            if (!nothing_waiting_) {
                 readBlock(input);
             }
             decode(input);
@@ -124,15 +125,19 @@ class TerminalMode final : public Terminal {
         return !input.events.empty() || input.ended || input.terminate;
     }
 
-    // Every block that waits, without blocking, up to the limit of what is held.
+    // Every block that waits, without blocking, up to the limit of what is held. A look that
+    // found nothing is not taken again before the next wait looks: the keys held are worked
+    // through first, and what comes meanwhile, a Ctrl+C too, is read at that wait. So the items
+    // printed between two waits cost no look each, and a paste costs a look per read.
     void readWaiting(Input& input) {
-        while (!keyboard_.full()) {
+        while (!nothing_waiting_ && !keyboard_.full()) {
             pollfd readable{STDIN_FILENO, POLLIN, 0};
             const int ready = poll(&readable, 1, 0);
-            if (ready == 0 || (ready < 0 && errno == EINTR)) {
+            if (ready < 0 && errno == EINTR) {
                 return;
             }
-            if (ready < 0 || readBlock(input) == KeyboardInput::Read::ended) {
+            nothing_waiting_ = ready == 0;
+            if (ready <= 0 || readBlock(input) == KeyboardInput::Read::ended) {
                 return;
             }
         }
@@ -167,6 +172,7 @@ class TerminalMode final : public Terminal {
             return false;
         }
         applySize();
+        nothing_waiting_ = false;
         return true;
     }
 
@@ -230,6 +236,7 @@ class TerminalMode final : public Terminal {
     JobControl jobs_{modes_, output_.pending()};
     KeyboardInput keyboard_{STDIN_FILENO};
     TerminalView view_;
+    bool nothing_waiting_ = false;  // the last look at the input found nothing to read
     bool finished_ = false;
 };
 
