@@ -204,6 +204,36 @@ describe('the page opened from disk', () => {
     await page.close();
   });
 
+  it('blinks the cells whose attribute says so, in their background colour', async () => {
+    const page = await openPage();
+    // The program's screens do not blink; the renderer's rendition for blink is written here.
+    await page.evaluate(() => Module.copyspeedPage.write(
+      new TextEncoder().encode('\x1b[2;11H\x1b[0;37;44;5mBLINK\x1b[0;37;40;5mS\x1b[0;37;40mSTEADY')));
+    const covers = () => Array.from(document.querySelectorAll('.blink-layer > div'), (cover) => {
+      const screen = cover.parentElement.getBoundingClientRect();
+      const box = cover.getBoundingClientRect();
+      return {
+        column: Math.round(((box.left - screen.left) / screen.width) * 80),
+        row: Math.round(((box.top - screen.top) / screen.height) * 25),
+        cells: Math.round((box.width / screen.width) * 80),
+        colour: getComputedStyle(cover).backgroundColor,
+      };
+    });
+    const phases = [];
+    for (let look = 0; look < 8; look += 1) {
+      phases.push(await page.evaluate(covers));
+      await new Promise((resolve) => setTimeout(resolve, 150));
+    }
+    const hidden = phases.filter((shown) => shown.length > 0);
+    assert.ok(hidden.length > 0 && hidden.length < phases.length, 'the cells do not blink');
+    // Row 2 (index 1), columns 11 to 16: five cells on blue, one on black; the steady ones never.
+    assert.deepEqual(hidden[0], [
+      { column: 10, row: 1, cells: 5, colour: 'rgb(0, 0, 170)' },
+      { column: 15, row: 1, cells: 1, colour: 'rgb(0, 0, 0)' },
+    ]);
+    await page.close();
+  });
+
   it('offers the rows to a screen reader', async () => {
     const page = await openPage();
     // The tree follows the screen a moment after it is drawn.

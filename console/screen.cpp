@@ -69,8 +69,8 @@ bool locate(Screen& screen, int row, int column, int visible, int first_line, in
     return true;
 }
 
-bool setColors(Screen& screen, std::optional<int> foreground, std::optional<int> background,
-               std::optional<int> border) {
+bool setColours(Screen& screen, std::optional<int> foreground, std::optional<int> background,
+                std::optional<int> border) {
     auto out_of_range = [](std::optional<int> value, int max) {
         return value && (*value < 0 || *value > max);
     };

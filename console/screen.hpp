@@ -55,8 +55,8 @@ void clearScreen(Screen& screen);
 [[nodiscard]] bool locate(Screen& screen, int row, int column, int visible, int first_line,
                           int last_line);
 // Each part may be left out. False when a given value is out of range (nothing changes then).
-[[nodiscard]] bool setColors(Screen& screen, std::optional<int> foreground,
-                             std::optional<int> background, std::optional<int> border);
+[[nodiscard]] bool setColours(Screen& screen, std::optional<int> foreground,
+                              std::optional<int> background, std::optional<int> border);
 // The character writer: every byte is a cell code, none has a control meaning.
 void writeCharacters(Screen& screen, std::string_view text);
 // The fit test, then the character writer: an item of at most 80 characters that does not fit on

@@ -32,10 +32,10 @@ void TextConsole::locate(int row, int column, int visible, int first_line, int l
     }
 }
 
-void TextConsole::setColors(std::optional<int> foreground, std::optional<int> background,
-                            std::optional<int> border) {
-    if (!copyspeed::setColors(screen_, foreground, background, border)) {
-        reportFatalError(ERROR_ILLEGAL_FUNCTION_CALL, FatalPlace::console_set_colors);
+void TextConsole::setColours(std::optional<int> foreground, std::optional<int> background,
+                             std::optional<int> border) {
+    if (!copyspeed::setColours(screen_, foreground, background, border)) {
+        reportFatalError(ERROR_ILLEGAL_FUNCTION_CALL, FatalPlace::console_set_colours);
     }
 }
 
@@ -94,7 +94,7 @@ std::string TextConsole::lineInput() {
     return line;
 }
 
-bool TextConsole::keyWaiting() {
+bool TextConsole::waitForKey() {
     if (queue_.empty() && !break_requested_ && !input_ended_) {
         take(terminal_.waitForInput(screen_));
     } else {
@@ -239,7 +239,7 @@ void writeLineAt(TextConsole& console, int row, int column, std::string_view tex
 void waitForAnyKey(TextConsole& console) {
     do {
         console.checkBreak();
-    } while (!console.keyWaiting());
+    } while (!console.waitForKey());
     console.readKey();
 }
 

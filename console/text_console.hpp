@@ -78,8 +78,8 @@ class TextConsole {
     void endLine();
     // Ends with error 5 on an argument out of range.
     void locate(int row, int column, int visible, int first_line, int last_line);
-    void setColors(std::optional<int> foreground, std::optional<int> background,
-                   std::optional<int> border);
+    void setColours(std::optional<int> foreground, std::optional<int> background,
+                    std::optional<int> border);
     // Each item is written only when no break request is pending; ends on one. printNumber ends
     // with error 6 on a value that is not finite, printUsing with error 5 on a format without a
     // field.
@@ -96,9 +96,9 @@ class TextConsole {
     EntryItem promptedInput(std::string_view prompt, ItemKind kind);
     // The line exactly as typed, then the end of the line. Ends while waiting for a key.
     std::string lineInput();
-    // Whether a key waits, without taking it. Sleeps until input comes when none waits, so that
-    // a loop around it costs nothing. Ends only when no key will ever come.
-    bool keyWaiting();
+    // Sleeps until input comes when no key waits, so that a loop around it costs nothing; then
+    // whether a key waits, without taking it. Ends only when no key will ever come.
+    bool waitForKey();
     // The next key as text (its code, or code 0 and its scan code), the empty text when none
     // waits. Ends on a break request.
     std::string readKey();

@@ -2,15 +2,15 @@
 
 namespace copyspeed {
 
-CopyLine addCopyLine(CopyText& copy, std::string_view line, std::size_t limit) {
+CopyLineOutcome addCopyLine(CopyText& copy, std::string_view line, std::size_t limit) {
     if (line == END_MARKER) {
-        return CopyLine::end_marker;
+        return CopyLineOutcome::end_marker;
     }
     if (copy.size() + line.size() > limit) {
-        return CopyLine::over_limit;
+        return CopyLineOutcome::over_limit;
     }
     copy += line;
-    return CopyLine::appended;
+    return CopyLineOutcome::appended;
 }
 
 }  // namespace copyspeed

@@ -16,10 +16,10 @@ inline constexpr std::string_view END_MARKER = "*";
 // The copy as typed: its lines joined with nothing between them, at most COPY_LIMIT codes.
 using CopyText = std::string;
 
-enum class CopyLine : std::uint8_t { appended, end_marker, over_limit };
+enum class CopyLineOutcome : std::uint8_t { appended, end_marker, over_limit };
 
 // One more line of copy: the end marker ends the copy (tested before the limit); a line that
 // would take the copy past `limit` characters is not appended.
-CopyLine addCopyLine(CopyText& copy, std::string_view line, std::size_t limit = COPY_LIMIT);
+CopyLineOutcome addCopyLine(CopyText& copy, std::string_view line, std::size_t limit = COPY_LIMIT);
 
 }  // namespace copyspeed

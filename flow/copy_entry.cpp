@@ -35,11 +35,11 @@ void showLinesFromRow2(TextConsole& console, const std::string_view (&lines)[N])
 bool readCopyLines(TextConsole& console, CopyText& copy) {
     for (;;) {
         switch (addCopyLine(copy, console.lineInput())) {
-            case CopyLine::appended:
+            case CopyLineOutcome::appended:
                 break;
-            case CopyLine::end_marker:
+            case CopyLineOutcome::end_marker:
                 return true;
-            case CopyLine::over_limit:
+            case CopyLineOutcome::over_limit:
                 return false;
         }
     }

@@ -51,7 +51,7 @@ MeasurementEnd measureFromMenu(TextConsole& console, RunState& state) {
 }
 
 [[noreturn]] void run(TextConsole& console) {
-    console.setColors(7, 0, 0);
+    console.setColours(7, 0, 0);
     RunState state;
     for (;;) {
         showTitleScreen(console);

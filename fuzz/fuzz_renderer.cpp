@@ -111,8 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if ((argument & 2) != 0) {
                     given_background = background;
                 }
-                require(setColors(screen, given_foreground, given_background, std::nullopt),
-                        "setColors takes colours in range");
+                require(setColours(screen, given_foreground, given_background, std::nullopt),
+                        "setColours takes colours in range");
                 break;
             }
             case 5:

@@ -34,7 +34,7 @@ std::string argument(FuzzedDataProvider& input) {
     std::string text;
     switch (input.ConsumeIntegralInRange(0, 3)) {
         case 0: {
-            const OptionSpec& option =
+            const CommandOption& option =
                 OPTIONS.at(input.ConsumeIntegralInRange<std::size_t>(0, OPTIONS.size() - 1));
             const std::size_t length =
                 input.ConsumeIntegralInRange<std::size_t>(2, option.name.size());

@@ -160,7 +160,9 @@ std::size_t EditDistanceTo::withinBand(std::string_view text, std::size_t band) 
         }
         advance(blocks[last], masks[last], difference,
                 last == last_block ? target_last_bit : BLOCK_ROWS - 1);
-        distance = distance + difference.plus - difference.minus;
+        // Each difference is 0 or 1; std::size_t may be narrower than the masks (wasm32).
+        distance = distance + static_cast<std::size_t>(difference.plus) -
+                   static_cast<std::size_t>(difference.minus);
     }
     return distance;
 }

@@ -21,7 +21,7 @@ enum class FatalPlace : std::uint16_t {
     tally_character_count = 3104,
     tally_closing_bits = 3105,
     console_locate = 9001,
-    console_set_colors = 9002,
+    console_set_colours = 9002,
     console_print_number = 9003,
     console_print_using = 9004,
 };

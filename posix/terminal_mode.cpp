@@ -62,7 +62,8 @@ class TerminalMode final : public Terminal {
                 pipe_.drain();
             }
             KeyboardInput::takeSignals(input);
-            if (ready > 0 && fds[0].revents != 0) {
+            nothing_waiting_ = !(ready > 0 && fds[0].revents != 0);
+            if (!nothing_waiting_) {
                 readBlock(input);
             }
             decode(input);
@@ -91,13 +92,10 @@ class TerminalMode final : public Terminal {
         if (finished_) {
             return 0;
         }
-        // The cursor is left visible where the console's cursor stands.
-        Screen last = screen;
-        last.cursor_visible = true;
-        show(last);
-        if (!view_.fits() && !gone()) {
+        showLast(screen);
+        if (!view_.fits() && !gone() && !jobs_.handedBack()) {
             output_.pending().clear();
-            view_.appendCroppedScreen(last, output_.pending());
+            view_.appendCroppedScreen(screen, output_.pending());
             output_.flush();
         }
         handBack();
@@ -124,15 +122,19 @@ class TerminalMode final : public Terminal {
         return !input.events.empty() || input.ended || input.terminate;
     }
 
-    // Every block that waits, without blocking, up to the limit of what is held.
+    // Every block that waits, without blocking, up to the limit of what is held. A look that
+    // found nothing is not taken again before the next wait looks: the keys held are worked
+    // through first, and what comes meanwhile, a Ctrl+C too, is read at that wait. So the items
+    // printed between two waits cost no look each, and a paste costs a look per read.
     void readWaiting(Input& input) {
-        while (!keyboard_.full()) {
+        while (!nothing_waiting_ && !keyboard_.full()) {
             pollfd readable{STDIN_FILENO, POLLIN, 0};
             const int ready = poll(&readable, 1, 0);
-            if (ready == 0 || (ready < 0 && errno == EINTR)) {
+            if (ready < 0 && errno == EINTR) {
                 return;
             }
-            if (ready < 0 || readBlock(input) == KeyboardInput::Read::ended) {
+            nothing_waiting_ = ready == 0;
+            if (ready <= 0 || readBlock(input) == KeyboardInput::Read::ended) {
                 return;
             }
         }
@@ -167,15 +169,19 @@ class TerminalMode final : public Terminal {
             return false;
         }
         applySize();
+        nothing_waiting_ = false;
         return true;
     }
 
-    // The screen with the cursor left visible where the console's cursor stands, as the
-    // terminal is left.
+    // The screen as the terminal is left: the cursor visible, at the start of the row under
+    // what the screen shows, so that the shell's prompt starts on a clean line.
     void showLast(const Screen& screen) {
         Screen last = screen;
         last.cursor_visible = true;
-        show(last);
+        if (show(last) && view_.fits()) {
+            view_.appendWayOut(last, output_.pending());
+            output_.flush();
+        }
     }
 
     // The input has ended or the output has gone away.
@@ -194,9 +200,9 @@ class TerminalMode final : public Terminal {
     // The size read afresh; the next frame draws the whole screen.
     void applySize() { view_.resize(readTerminalSize(STDOUT_FILENO)); }
 
-    // Sends what has changed; false when the terminal has gone away.
+    // Sends what has changed; false when the terminal has gone away or is the shell's.
     bool show(const Screen& screen) {
-        if (finished_ || gone()) {
+        if (finished_ || gone() || jobs_.handedBack()) {
             return false;
         }
         if (signal_flags.resize != 0) {
@@ -227,9 +233,10 @@ class TerminalMode final : public Terminal {
     std::optional<SignalHandlers> signals_;
     TerminalOutput output_{STDOUT_FILENO};
     TerminalModes modes_;
-    JobControl jobs_{modes_, output_.pending()};
+    JobControl jobs_{modes_, output_.pending(), pipe_};
     KeyboardInput keyboard_{STDIN_FILENO};
     TerminalView view_;
+    bool nothing_waiting_ = false;  // the last look at the input found nothing to read
     bool finished_ = false;
 };
 

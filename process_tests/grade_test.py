@@ -9,8 +9,13 @@ import subprocess
 import sys
 import tempfile
 import unittest
+from pathlib import Path
 
-PROGRAM = os.environ.get("COPYSPEED_SCORE", "build/copyspeed-score")
+sys.dont_write_bytecode = True
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "support"))
+from programs import command  # noqa: E402
+
+PROGRAM = command(os.environ.get("COPYSPEED_SCORE", "build/copyspeed-score"))
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 README = os.path.join(SOURCE, "README.md")
 MANUAL = os.path.join(SOURCE, "docs", "copyspeed-score.1")
@@ -79,7 +84,7 @@ class GradeTest(unittest.TestCase):
         return name
 
     def run_score(self, *arguments: str, stdin: bytes = b"") -> tuple[int, str, str]:
-        done = subprocess.run([PROGRAM, *arguments], input=stdin, capture_output=True,
+        done = subprocess.run([*PROGRAM, *arguments], input=stdin, capture_output=True,
                               cwd=self.folder.name, timeout=20)
         return done.returncode, done.stdout.decode("utf-8"), done.stderr.decode("utf-8")
 

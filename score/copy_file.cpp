@@ -74,13 +74,13 @@ void CopyFileReader::take(std::uint8_t byte) {
 
 void CopyFileReader::endLine() {
     switch (addCopyLine(file_.copy, line_, limit_)) {
-        case CopyLine::appended:
+        case CopyLineOutcome::appended:
             line_.clear();
             break;
-        case CopyLine::end_marker:
+        case CopyLineOutcome::end_marker:
             settled_ = true;
             break;
-        case CopyLine::over_limit:
+        case CopyLineOutcome::over_limit:
             file_.too_long = true;
             settled_ = true;
             break;

@@ -22,9 +22,9 @@ constexpr std::array<std::pair<std::string_view, OutputFormat>, 3> FORMATS = {{
     {"json", OutputFormat::json},
 }};
 
-const OptionSpec& optionFor(OptionId id) {
+const CommandOption& optionFor(OptionId id) {
     return *std::find_if(OPTIONS.begin(), OPTIONS.end(),
-                         [id](const OptionSpec& option) { return option.id == id; });
+                         [id](const CommandOption& option) { return option.id == id; });
 }
 
 // The value as a number entry: the codes the line editor would hold, typed key by key, read as
@@ -72,7 +72,7 @@ bool needsSent(OptionId id) {
     return id == OptionId::solid_minutes || id == OptionId::max_errors;
 }
 
-std::string refusal(const OptionSpec& option, std::string_view value) {
+std::string refusal(const CommandOption& option, std::string_view value) {
     std::string error(option.name);
     error += ": ";
     error += quotedValue(value);
@@ -83,7 +83,7 @@ std::string refusal(const OptionSpec& option, std::string_view value) {
 
 // The option that `name` (with its dashes) names: its whole name, a unique prefix of one, or -h.
 // The refusal when it names none, or more than one.
-std::variant<const OptionSpec*, std::string> findOption(std::string_view name) {
+std::variant<const CommandOption*, std::string> findOption(std::string_view name) {
     if (name == "-h") {
         return &optionFor(OptionId::help);
     }
@@ -91,8 +91,8 @@ std::variant<const OptionSpec*, std::string> findOption(std::string_view name) {
     if (!name.starts_with("--")) {
         return unknown;
     }
-    std::vector<const OptionSpec*> candidates;
-    for (const OptionSpec& option : OPTIONS) {
+    std::vector<const CommandOption*> candidates;
+    for (const CommandOption& option : OPTIONS) {
         if (option.name == name) {
             return &option;
         }
@@ -115,7 +115,7 @@ std::variant<const OptionSpec*, std::string> findOption(std::string_view name) {
 }
 
 // Stores the option's value; the refusal when there is one.
-std::optional<std::string> takeValue(const OptionSpec& option, std::string_view value,
+std::optional<std::string> takeValue(const CommandOption& option, std::string_view value,
                                      SettingValues& settings, ScoreOptions& options) {
     const auto accepted = [](EntryVerdict verdict) { return verdict == EntryVerdict::accepted; };
     switch (option.id) {
@@ -214,7 +214,7 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
         if (const auto* refused = std::get_if<std::string>(&found)) {
             return usageError(*refused);
         }
-        const OptionSpec* const option = std::get<const OptionSpec*>(found);
+        const CommandOption* const option = std::get<const CommandOption*>(found);
         if (option->value_name.empty()) {
             if (equals != std::string_view::npos) {
                 return usageError(std::string(option->name) + ": takes no value");
@@ -240,7 +240,7 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
         }
     }
     if (!settings.keyer_speed) {
-        const OptionSpec& speed = optionFor(OptionId::speed);
+        const CommandOption& speed = optionFor(OptionId::speed);
         return usageError(std::string(speed.name) + ": required, " + std::string(speed.accepts));
     }
     if (needing_sent && !options.sent_file) {
@@ -275,11 +275,11 @@ std::string helpText() {
         text += ' ';
         text += piece;
     };
-    const auto synopsis = [](const OptionSpec& option) {
+    const auto synopsis = [](const CommandOption& option) {
         const std::string piece = std::string(option.name) + " " + std::string(option.value_name);
         return option.required ? piece : "[" + piece + "]";
     };
-    for (const OptionSpec& option : OPTIONS) {
+    for (const CommandOption& option : OPTIONS) {
         if (option.value_name.empty() || needsSent(option.id)) {
             continue;
         }
@@ -292,7 +292,7 @@ std::string helpText() {
         piece += option.name;
         piece += ' ';
         piece += option.value_name;
-        for (const OptionSpec& graded : OPTIONS) {
+        for (const CommandOption& graded : OPTIONS) {
             if (needsSent(graded.id)) {
                 piece += ' ';
                 piece += synopsis(graded);
@@ -307,7 +307,7 @@ std::string helpText() {
         "Scores each FILE, one Morse code copy, as copyspeed measures the same copy typed\n"
         "in at the same settings. FILE '-' is standard input.\n\n";
     text += "Options:\n";
-    for (const OptionSpec& option : OPTIONS) {
+    for (const CommandOption& option : OPTIONS) {
         text += option.id == OptionId::help ? "  -h, " : "  ";
         text += option.name;
         if (!option.value_name.empty()) {

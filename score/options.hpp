@@ -27,7 +27,7 @@ enum class OptionId : std::uint8_t {
 };
 
 // One option of the command line; --help and the usage errors are written from these.
-struct OptionSpec {
+struct CommandOption {
     OptionId id;
     std::string_view name;        // with its "--"
     std::string_view value_name;  // empty for an option without a value
@@ -36,7 +36,7 @@ struct OptionSpec {
     std::string_view help;
 };
 
-inline constexpr std::array<OptionSpec, 9> OPTIONS = {{
+inline constexpr std::array<CommandOption, 9> OPTIONS = {{
     {OptionId::bits_per_word, "--bits-per-word", "N", false,
      "a bits-per-word setting from -32768 to 32767",
      "Morse units in one word, -32768 to 32767; 0 gives 50 (default 50)"},

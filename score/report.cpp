@@ -273,7 +273,7 @@ std::string Report::opening() const {
     return format_ == OutputFormat::csv ? csvHeader(graded_) + '\n' : std::string{};
 }
 
-std::string Report::entry(std::string_view file, const CopyScore& score) {
+std::string Report::fileOutput(std::string_view file, const CopyScore& score) {
     switch (format_) {
         case OutputFormat::csv:
             return csvRow(file, score, settings_, graded_) + '\n';

@@ -37,7 +37,7 @@ class Report {
     // What comes before the first file: the CSV header.
     [[nodiscard]] std::string opening() const;
     // The output of one file; nothing in text for a file that cannot be read.
-    std::string entry(std::string_view file, const CopyScore& score);
+    std::string fileOutput(std::string_view file, const CopyScore& score);
 
   private:
     OutputFormat format_;

@@ -34,7 +34,7 @@ int scorePile(const ScoreOptions& options, const std::function<CopyRead(std::siz
         } else {
             score.status = CopyStatus::unreadable;
         }
-        write(report.entry(options.files[index], score));
+        write(report.fileOutput(options.files[index], score));
         status = std::max(status, exitStatusFor(score));
     }
     return status;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser edition, with emscripten: build-web/copyspeed.html, one page that needs nothing
-# beside it (program, xterm.js and its CSS inlined), and build-web/copyspeed-stream.js, the stream
-# mode for node (`node build-web/copyspeed-stream.js < keys`). Each page is one function below.
+# beside it (program, xterm.js and its CSS inlined), build-web/copyspeed-stream.js, the stream
+# mode for node (`node build-web/copyspeed-stream.js < keys`), and build-web/copyspeed-score.html,
+# copyspeed-score's page, as self-contained. Each page is one function below.
 #
 # Usage: scripts/build-web.sh   (from the repository's root; needs em++ (Debian: emscripten),
 #        node, npm and python3; xterm.js comes from browser_tests/ through `npm ci`)
@@ -35,11 +36,12 @@ node_packages() {
     fi
 }
 
-# The wasm programs: the page's script and the stream mode for node.
+# The wasm programs: the pages' scripts and the stream mode for node.
 programs() {
     quietly "configure" emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel \
         -DBUILD_TESTING=OFF -DCOPYSPEED_WERROR=ON
-    quietly "compile" cmake --build "$build" -j "$(nproc)" --target copyspeed copyspeed-stream
+    quietly "compile" cmake --build "$build" -j "$(nproc)" --target copyspeed copyspeed-stream \
+        copyspeed-score-wasm
 }
 
 page_copyspeed() {
@@ -50,8 +52,16 @@ page_copyspeed() {
         PAGE_JS="$root/web/page/copyspeed-page.js" PROGRAM_JS="$build/copyspeed.js"
 }
 
+page_copyspeed_score() {
+    quietly "score page" python3 "$root/web/page/make_page.py" \
+        "$root/web/page/copyspeed-score.html" "$build/copyspeed-score.html" \
+        PAGE_JS="$root/web/page/copyspeed-score-page.js" PROGRAM_JS="$build/copyspeed-score-wasm.js"
+}
+
 node_packages
 programs
 page_copyspeed
+page_copyspeed_score
 echo "$script: $build/copyspeed.html ($(stat -c %s "$build/copyspeed.html") bytes)," \
-    "$build/copyspeed-stream.js"
+    "$build/copyspeed-stream.js," \
+    "$build/copyspeed-score.html ($(stat -c %s "$build/copyspeed-score.html") bytes)"

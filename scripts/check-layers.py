@@ -19,6 +19,7 @@ ALLOWED = {
     "console": {"console", "numbers"},
     "terminal": {"terminal", "console", "encoding", "numbers"},
     "posix": {"posix", "terminal", "console", "encoding", "numbers"},
+    "windows": {"windows", "terminal", "console", "encoding", "numbers"},
     "web": {"web", "terminal", "console", "encoding", "numbers"},
     "copy": {"copy", "numbers"},
     "speed": {"speed", "copy", "numbers"},
@@ -26,6 +27,8 @@ ALLOWED = {
     "grade": {"grade", "speed", "copy", "numbers"},
     "flow": {"flow", "console", "messages", "copy", "speed", "numbers"},
     "score": {"score", "messages", "grade", "copy", "speed", "encoding", "numbers"},
+    # The browser's way into score/, built only by emscripten.
+    "score_page": {"score_page", "score"},
 }
 # Folders that hold code but are no layer of the program: its tests, fuzz targets and tools.
 NOT_LAYERS = {"tests", "fuzz", "bench", "scripts", "process_tests", "e2e_tests", "cmake",

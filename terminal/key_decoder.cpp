@@ -133,57 +133,13 @@ void KeyDecoder::feed(std::uint8_t byte, Millis now, std::vector<InputEvent>& ou
             decodeGround(byte, now, out);
             return;
         case State::escape:
-            state_ = State::ground;
-            if (now - escape_time_ < LONE_ESC_TIMEOUT_MS &&
-                (byte == CSI_INTRODUCER || byte == SS3_INTRODUCER)) {
-                state_ = State::sequence;
-                ss3_ = byte == SS3_INTRODUCER;
-                sequence_empty_ = true;
-                in_intermediates_ = false;
-                first_parameter_done_ = false;
-                first_parameter_ = 0;
-                return;
-            }
-            out.push_back(keyEvent(key_code::ESC));
-            decodeGround(byte, now, out);
+            decodeEscape(byte, now, out);
             return;
         case State::sequence:
-            if (isFinalByte(byte)) {
-                if (byte == CSI_INTRODUCER && !ss3_ && sequence_empty_) {
-                    state_ = State::linux_function;
-                    return;
-                }
-                state_ = State::ground;
-                finishSequence(byte, out);
-                return;
-            }
-            if (isIntermediateByte(byte)) {
-                sequence_empty_ = false;
-                in_intermediates_ = true;
-                return;
-            }
-            if (isParameterByte(byte) && !in_intermediates_) {
-                sequence_empty_ = false;
-                if (!isDigit(byte)) {
-                    first_parameter_done_ = true;
-                } else if (!first_parameter_done_) {
-                    first_parameter_ =
-                        std::min(first_parameter_ * 10 + (byte - '0'), PARAMETER_LIMIT);
-                }
-                return;
-            }
-            state_ = State::ground;
-            decodeGround(byte, now, out);
+            decodeSequence(byte, now, out);
             return;
         case State::linux_function:
-            state_ = State::ground;
-            if (isFinalByte(byte)) {
-                if (const auto scan = lookUpScan(Introducer::linux_console, byte, NO_PARAMETER)) {
-                    out.push_back(keyEvent(0, *scan));
-                }
-                return;
-            }
-            decodeGround(byte, now, out);
+            decodeLinuxFunction(byte, now, out);
             return;
         case State::utf8:
             decodeUtf8(byte, now, out);
@@ -280,6 +236,66 @@ void KeyDecoder::decodeGround(std::uint8_t byte, Millis now, std::vector<InputEv
             break;
     }
     out.push_back(keyEvent(byte));
+}
+
+// After an Esc: "[" or "O" soon enough starts a sequence; anything else makes the Esc a key of
+// its own and is decoded afresh.
+void KeyDecoder::decodeEscape(std::uint8_t byte, Millis now, std::vector<InputEvent>& out) {
+    state_ = State::ground;
+    if (now - escape_time_ < LONE_ESC_TIMEOUT_MS &&
+        (byte == CSI_INTRODUCER || byte == SS3_INTRODUCER)) {
+        state_ = State::sequence;
+        ss3_ = byte == SS3_INTRODUCER;
+        sequence_empty_ = true;
+        in_intermediates_ = false;
+        first_parameter_done_ = false;
+        first_parameter_ = 0;
+        return;
+    }
+    out.push_back(keyEvent(key_code::ESC));
+    decodeGround(byte, now, out);
+}
+
+// Inside a sequence: parameters, intermediates, then the final byte that names the key. A byte
+// that can be none of them ends the sequence unnamed and is decoded afresh.
+void KeyDecoder::decodeSequence(std::uint8_t byte, Millis now, std::vector<InputEvent>& out) {
+    if (isFinalByte(byte)) {
+        if (byte == CSI_INTRODUCER && !ss3_ && sequence_empty_) {
+            state_ = State::linux_function;
+            return;
+        }
+        state_ = State::ground;
+        finishSequence(byte, out);
+        return;
+    }
+    if (isIntermediateByte(byte)) {
+        sequence_empty_ = false;
+        in_intermediates_ = true;
+        return;
+    }
+    if (isParameterByte(byte) && !in_intermediates_) {
+        sequence_empty_ = false;
+        if (!isDigit(byte)) {
+            first_parameter_done_ = true;
+        } else if (!first_parameter_done_) {
+            first_parameter_ = std::min(first_parameter_ * 10 + (byte - '0'), PARAMETER_LIMIT);
+        }
+        return;
+    }
+    state_ = State::ground;
+    decodeGround(byte, now, out);
+}
+
+// After "ESC [ [": the Linux console's function keys F1 to F5 end here.
+void KeyDecoder::decodeLinuxFunction(std::uint8_t byte, Millis now, std::vector<InputEvent>& out) {
+    state_ = State::ground;
+    if (isFinalByte(byte)) {
+        if (const auto scan = lookUpScan(Introducer::linux_console, byte, NO_PARAMETER)) {
+            out.push_back(keyEvent(0, *scan));
+        }
+        return;
+    }
+    decodeGround(byte, now, out);
 }
 
 void KeyDecoder::decodeUtf8(std::uint8_t byte, Millis now, std::vector<InputEvent>& out) {

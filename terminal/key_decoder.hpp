@@ -37,7 +37,11 @@ class KeyDecoder {
 
   private:
     enum class State : std::uint8_t { ground, escape, sequence, linux_function, utf8 };
+    // One method per state, each taking the byte that comes in it.
     void decodeGround(std::uint8_t byte, Millis now, std::vector<InputEvent>& out);
+    void decodeEscape(std::uint8_t byte, Millis now, std::vector<InputEvent>& out);
+    void decodeSequence(std::uint8_t byte, Millis now, std::vector<InputEvent>& out);
+    void decodeLinuxFunction(std::uint8_t byte, Millis now, std::vector<InputEvent>& out);
     void finishSequence(std::uint8_t final_byte, std::vector<InputEvent>& out) const;
     void decodeUtf8(std::uint8_t byte, Millis now, std::vector<InputEvent>& out);
 

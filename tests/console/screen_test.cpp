@@ -14,7 +14,7 @@ using testing::rowString;
 struct ScreenTest : ::testing::Test {
     Screen screen;
     void SetUp() override {
-        ASSERT_TRUE(setColors(screen, 7, 0, 0));
+        ASSERT_TRUE(setColours(screen, 7, 0, 0));
         clearScreen(screen);
     }
     void at(int row, int column) { ASSERT_TRUE(locate(screen, row, column, 1, 4, 5)); }
@@ -218,18 +218,18 @@ TEST_F(ScreenTest, LocateKeepsTheShapeWhenAScanLineIsAbove32) {
     EXPECT_EQ(screen.cursor_last_line, 5);
 }
 
-TEST_F(ScreenTest, SetColorsBlinkAndRanges) {
-    ASSERT_TRUE(setColors(screen, 23, std::nullopt, std::nullopt));
+TEST_F(ScreenTest, SetColoursBlinkAndRanges) {
+    ASSERT_TRUE(setColours(screen, 23, std::nullopt, std::nullopt));
     EXPECT_EQ(screen.attribute, 0x87);
-    ASSERT_TRUE(setColors(screen, std::nullopt, 9, std::nullopt));
+    ASSERT_TRUE(setColours(screen, std::nullopt, 9, std::nullopt));
     EXPECT_EQ(screen.attribute, 0x97);  // background 9 acts as 1; blink kept
-    ASSERT_TRUE(setColors(screen, 15, std::nullopt, 15));
+    ASSERT_TRUE(setColours(screen, 15, std::nullopt, 15));
     EXPECT_EQ(screen.attribute, 0x1F);
     EXPECT_EQ(screen.border, 15);
-    EXPECT_FALSE(setColors(screen, 32, std::nullopt, std::nullopt));
-    EXPECT_FALSE(setColors(screen, std::nullopt, 16, std::nullopt));
-    EXPECT_FALSE(setColors(screen, std::nullopt, std::nullopt, 16));
-    EXPECT_FALSE(setColors(screen, -1, std::nullopt, std::nullopt));
+    EXPECT_FALSE(setColours(screen, 32, std::nullopt, std::nullopt));
+    EXPECT_FALSE(setColours(screen, std::nullopt, 16, std::nullopt));
+    EXPECT_FALSE(setColours(screen, std::nullopt, std::nullopt, 16));
+    EXPECT_FALSE(setColours(screen, -1, std::nullopt, std::nullopt));
     EXPECT_EQ(screen.attribute, 0x1F);
 }
 

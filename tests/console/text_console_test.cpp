@@ -17,7 +17,7 @@ struct TextConsoleTest : ::testing::Test {
     TextConsole console{terminal};
 
     void SetUp() override {
-        console.setColors(7, 0, 0);
+        console.setColours(7, 0, 0);
         console.clearScreen();
     }
     std::string textEntry() { return console.promptedInput(" ", ItemKind::text).text; }
@@ -132,10 +132,10 @@ TEST_F(TextConsoleTest, FunctionKeysAreStoredAsCodeZero) {
     EXPECT_EQ(console.screen().at(1, 2).code, 0);
     terminal.type("\x1bOP").type("q");
     EXPECT_EQ(console.readKey(), "");
-    EXPECT_TRUE(console.keyWaiting());
+    EXPECT_TRUE(console.waitForKey());
     EXPECT_EQ(console.readKey(), std::string("\0\x3b", 2));
     EXPECT_EQ(console.readKey(), "");
-    EXPECT_TRUE(console.keyWaiting());
+    EXPECT_TRUE(console.waitForKey());
     EXPECT_EQ(console.readKey(), "q");
 }
 
@@ -173,7 +173,7 @@ TEST_F(TextConsoleTest, OutOfRangeArgumentsAreErrorFive) {
     locateAt(console, 3, 1);
     EXPECT_THROW(console.locate(26, 1, 1, 4, 5), ProgramEnd);
     EXPECT_EQ(rowString(console.screen(), 4), "Error 5 at pgm-ctr: 9001");
-    EXPECT_THROW(console.setColors(32, std::nullopt, std::nullopt), ProgramEnd);
+    EXPECT_THROW(console.setColours(32, std::nullopt, std::nullopt), ProgramEnd);
     EXPECT_EQ(rowString(console.screen(), 5), "Error 5 at pgm-ctr: 9002");
     EXPECT_THROW(console.printUsing("no field", {1.0}), ProgramEnd);
     EXPECT_EQ(rowString(console.screen(), 6), "Error 5 at pgm-ctr: 9004");

@@ -328,7 +328,7 @@ TEST(OptionsTest, HelpShowsEveryOptionOfTheTable) {
                          "       [--format text|csv|json]\n"
                          "       [--sent FILE [--solid-minutes M] [--max-errors E]] FILE...\n"));
     EXPECT_NE(help.find("\n  -h, --help\n"), std::string::npos);
-    for (const OptionSpec& option : OPTIONS) {
+    for (const CommandOption& option : OPTIONS) {
         const std::string line = " " + std::string(option.name);
         EXPECT_NE(help.find(line), std::string::npos) << option.name;
         EXPECT_NE(help.find(option.help), std::string::npos) << option.name;

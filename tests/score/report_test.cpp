@@ -177,11 +177,11 @@ TEST(ReportTest, TextBlocksAreNamedAndSeparatedAsHeadWritesThem) {
     Report report(OutputFormat::text, STANDARD, true);
     EXPECT_EQ(report.opening(), "");
     std::string out;
-    out += report.entry("missing", unreadable());
-    out += report.entry("a", scored("PARIS PARIS"));
-    out += report.entry("gone", unreadable());
-    out += report.entry("b", scored("PA*S"));
-    out += report.entry("-", tooLong());
+    out += report.fileOutput("missing", unreadable());
+    out += report.fileOutput("a", scored("PARIS PARIS"));
+    out += report.fileOutput("gone", unreadable());
+    out += report.fileOutput("b", scored("PA*S"));
+    out += report.fileOutput("-", tooLong());
     std::string expected = "==> a <==\n";
     for (const std::string& line : WORKED_EXAMPLE) {
         expected += line + "\n";
@@ -191,16 +191,16 @@ TEST(ReportTest, TextBlocksAreNamedAndSeparatedAsHeadWritesThem) {
     EXPECT_EQ(out, expected);
 
     Report single(OutputFormat::text, STANDARD, false);
-    EXPECT_EQ(single.entry("a", scored("PA*S")), "The  3 th character is illegal.\n");
+    EXPECT_EQ(single.fileOutput("a", scored("PA*S")), "The  3 th character is illegal.\n");
 }
 
 TEST(ReportTest, CsvAndJsonReportsHaveOneLinePerFile) {
     Report csv(OutputFormat::csv, STANDARD, true);
     EXPECT_EQ(csv.opening(), csvHeader() + "\n");
-    EXPECT_EQ(csv.entry("gone", unreadable()), "gone,unreadable,,,,,,,,\n");
+    EXPECT_EQ(csv.fileOutput("gone", unreadable()), "gone,unreadable,,,,,,,,\n");
     Report json(OutputFormat::json, STANDARD, true);
     EXPECT_EQ(json.opening(), "");
-    EXPECT_EQ(json.entry("a", scored("*")), jsonLine("a", scored("*"), STANDARD) + "\n");
+    EXPECT_EQ(json.fileOutput("a", scored("*")), jsonLine("a", scored("*"), STANDARD) + "\n");
 }
 
 // Graded against the worked example's text, with 10 characters of solid copy and at most one
@@ -257,10 +257,10 @@ TEST(ReportTest, GradedCopies) {
 
     Report csv(OutputFormat::csv, STANDARD, false, true);
     EXPECT_EQ(csv.opening(), csvHeader(true) + "\n");
-    EXPECT_EQ(csv.entry("a", graded("PARIS PARIZ")),
+    EXPECT_EQ(csv.fileOutput("a", graded("PARIS PARIZ")),
               csvRow("a", graded("PARIS PARIZ"), STANDARD, true) + "\n");
     Report json(OutputFormat::json, STANDARD, false, true);
-    EXPECT_EQ(json.entry("a", graded("PA*S")),
+    EXPECT_EQ(json.fileOutput("a", graded("PA*S")),
               jsonLine("a", graded("PA*S"), STANDARD, true) + "\n");
 }
 

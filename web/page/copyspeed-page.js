@@ -13,6 +13,8 @@ const TEXT_MODE_THEME = {
 };
 const ROWS = 25;
 const COLUMNS = 80;
+// Half a period of the text mode's blink, as a PC shows it (16 of its 60 frames a second).
+const BLINK_HALF_PERIOD_MS = 267;
 // The byte of Ctrl+C: the break request, which Ctrl+Break gives too.
 const BREAK_BYTE = 0x03;
 
@@ -32,6 +34,57 @@ const terminal = new Terminal({
 });
 terminal.open(document.getElementById('terminal'));
 const statusLine = document.getElementById('status');
+
+// The text mode's blink, which xterm.js keeps in its buffer but does not show: in every other
+// half period, boxes in the cells' background colour cover the glyphs of the cells that blink.
+const PALETTE_NAMES = ['black', 'red', 'green', 'yellow', 'blue', 'magenta', 'cyan', 'white'];
+const blink = { hidden: false, layer: document.createElement('div') };
+blink.layer.className = 'blink-layer';
+terminal.element.querySelector('.xterm-screen').appendChild(blink.layer);
+
+function backgroundOf(cell) {
+  return cell.isBgPalette() ? TEXT_MODE_THEME[PALETTE_NAMES[cell.getBgColor() % 8]] : TEXT_MODE_THEME.background;
+}
+
+function coverBlinkingCells() {
+  const covers = [];
+  if (blink.hidden) {
+    const screen = blink.layer.parentElement;
+    const width = screen.clientWidth / COLUMNS;
+    const height = screen.clientHeight / ROWS;
+    const buffer = terminal.buffer.active;
+    const cell = buffer.getNullCell();
+    for (let row = 0; row < ROWS; row += 1) {
+      const line = buffer.getLine(buffer.viewportY + row);
+      // One box for each run of blinking cells of one background.
+      let run = null;
+      for (let column = 0; line && column <= COLUMNS; column += 1) {
+        const blinking = column < COLUMNS && line.getCell(column, cell) && cell.isBlink();
+        const colour = blinking ? backgroundOf(cell) : null;
+        if (run && run.colour !== colour) {
+          const cover = document.createElement('div');
+          cover.style.cssText = `left:${run.start * width}px;top:${row * height}px;` +
+            `width:${(column - run.start) * width}px;height:${height}px;background:${run.colour}`;
+          covers.push(cover);
+          run = null;
+        }
+        if (blinking && !run) {
+          run = { start: column, colour };
+        }
+      }
+    }
+  }
+  blink.layer.replaceChildren(...covers);
+}
+setInterval(() => {
+  blink.hidden = !blink.hidden;
+  coverBlinkingCells();
+}, BLINK_HALF_PERIOD_MS);
+terminal.onRender(() => {
+  if (blink.hidden) {
+    coverBlinkingCells();
+  }
+});
 
 const input = {
   chunks: [],
