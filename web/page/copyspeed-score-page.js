@@ -323,8 +323,10 @@
   function chooseCopies(files) {
     const started = performance.now();
     const list = [...files];
-    reading = Promise.all(list.map(readFile)).then((read) => {
-      copies = read;
+    // Read at once, taken in the order chosen: a later choice read sooner still comes last.
+    const read = Promise.all(list.map(readFile));
+    reading = Promise.all([reading, read]).then(([, files]) => {
+      copies = files;
     });
     element('summary').textContent = `Reading ${list.length} files\u2026`;
     update(started);
@@ -332,10 +334,11 @@
 
   function chooseSent(file) {
     const started = performance.now();
-    reading = (file ? readFile(file) : Promise.resolve(null)).then((read) => {
-      sent = read;
+    const read = file ? readFile(file) : Promise.resolve(null);
+    reading = Promise.all([reading, read]).then(([, text]) => {
+      sent = text;
       for (const field of GRADING) {
-        element(field.id).disabled = !read;
+        element(field.id).disabled = !text;
       }
     });
     update(started);
@@ -366,8 +369,14 @@
 
   element('copies').addEventListener('change', (event) => chooseCopies(event.target.files));
   element('sent').addEventListener('change', (event) => chooseSent(event.target.files[0]));
+  // A pile is scored again once typing pauses, not at every key.
+  let typed = null;
   for (const field of [...SETTINGS, ...GRADING]) {
-    element(field.id).addEventListener('input', () => update(performance.now()));
+    element(field.id).addEventListener('input', () => {
+      clearTimeout(typed);
+      const started = performance.now();
+      typed = setTimeout(() => update(started), 150);
+    });
   }
   element('settings').addEventListener('submit', (event) => event.preventDefault());
   element('download-csv').addEventListener('click', () =>
