@@ -1,5 +1,7 @@
 #include "grade/common_run.hpp"
 
+#include "grade/equal_run.hpp"
+
 #include <algorithm>
 #include <cstddef>
 #include <utility>
@@ -146,28 +148,26 @@ std::int32_t CommonRunIndex::stateOfRun(std::size_t end, std::size_t length) con
 
 std::int32_t CommonRunIndex::heaviestRun(std::string_view other,
                                          const CharacterWeights& weights) const {
-    const auto weight_of = [&weights](char character) {
-        return weights[static_cast<std::uint8_t>(character)];
-    };
-    // The longest run ending at each character, other[start, i], which stands in the text
-    // ending at text_[end]; with no negative weight the heaviest run ending there is that one.
+    // The weight of other's first i characters: a run's weight is a difference of two.
+    std::vector<std::int32_t> before(other.size() + 1, 0);
+    for (std::size_t i = 0; i < other.size(); ++i) {
+        before[i + 1] = before[i] + weights[static_cast<std::uint8_t>(other[i])];
+    }
+    // The longest run ending before each character, other[start, i), which stands in the text
+    // ending at text_[end]; with no negative weight the heaviest run ending somewhere is the
+    // longest there.
     std::size_t start = 0;
     std::size_t end = 0;
-    std::int32_t weight = 0;
     std::int32_t heaviest = 0;
     std::size_t i = 0;
     while (i < other.size()) {
         // Mostly the run goes on where it stands: no state is needed for that.
         if (start < i) {
-            const std::size_t room = std::min(other.size() - i, text_.size() - 1 - end);
-            std::size_t along = 0;
-            while (along < room && text_[end + 1 + along] == other[i + along]) {
-                weight += weight_of(other[i + along]);
-                ++along;
-            }
-            end += along;
+            const std::size_t along = equalRun(other.data() + i, text_.data() + end + 1,
+                                               std::min(other.size() - i, text_.size() - 1 - end));
             i += along;
-            heaviest = std::max(heaviest, weight);
+            end += along;
+            heaviest = std::max(heaviest, before[i] - before[start]);
             if (i == other.size()) {
                 break;
             }
@@ -178,22 +178,16 @@ std::int32_t CommonRunIndex::heaviestRun(std::string_view other,
         // Shorten the run from its start until it goes on with this character, if ever.
         while (next == NONE && state != 0) {
             state = states_[static_cast<std::size_t>(state)].link;
-            const std::size_t kept_from =
-                i - static_cast<std::size_t>(states_[static_cast<std::size_t>(state)].length);
-            for (; start < kept_from; ++start) {
-                weight -= weight_of(other[start]);
-            }
+            start = i - static_cast<std::size_t>(states_[static_cast<std::size_t>(state)].length);
             next = follow(state, character);
         }
+        ++i;
         if (next == NONE) {
-            start = i + 1;
-            weight = 0;
+            start = i;
         } else {
             end = static_cast<std::size_t>(states_[static_cast<std::size_t>(next)].end);
-            weight += weight_of(character);
+            heaviest = std::max(heaviest, before[i] - before[start]);
         }
-        heaviest = std::max(heaviest, weight);
-        ++i;
     }
     return heaviest;
 }

@@ -1,5 +1,7 @@
 #include "grade/edit_distance.hpp"
 
+#include "grade/equal_run.hpp"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -111,9 +113,10 @@ std::optional<std::size_t> EditDistanceTo::closeDistance(std::string_view text,
                 row = std::min({row, rows, columns - k});
             }
             const std::ptrdiff_t room = std::min(rows, columns - k);
-            while (row < room && text[static_cast<std::size_t>(row)] ==
-                                     target_[static_cast<std::size_t>(row + k)]) {
-                ++row;
+            if (row < room) {
+                row += static_cast<std::ptrdiff_t>(equalRun(text.data() + row,
+                                                            target_.data() + row + k,
+                                                            static_cast<std::size_t>(room - row)));
             }
             at(reached, k) = row;
         }
