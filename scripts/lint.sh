@@ -38,9 +38,10 @@ printf '%s\n' "${sources[@]}" |
     exit 1
 }
 
-# The browser backend compiles only with emscripten: its sources are checked against the wasm
-# build's compile commands (scripts/build-web.sh), with emscripten's own headers.
-mapfile -t web_sources < <(git ls-files -- 'web/*.cpp')
+# The browser backend and the score page's entry compile only with emscripten: their sources are
+# checked against the wasm build's compile commands (scripts/build-web.sh), with emscripten's own
+# headers.
+mapfile -t web_sources < <(git ls-files -- 'web/*.cpp' 'score_page/*.cpp')
 web_build=$root/build-web
 if [ ! -f "$web_build/compile_commands.json" ]; then
     echo "lint: clang-tidy on web/ skipped: no $web_build/compile_commands.json (scripts/build-web.sh)"
@@ -48,7 +49,7 @@ elif ! sysroot="$(NODE_PATH=/usr/share/nodejs em-config CACHE 2>/dev/null)/sysro
     [ ! -d "$sysroot/include" ]; then
     echo "lint: clang-tidy on web/ skipped: no emscripten headers (Debian: apt-get install emscripten)"
 else
-    echo "lint: clang-tidy on ${#web_sources[@]} sources of web/"
+    echo "lint: clang-tidy on ${#web_sources[@]} sources of web/ and score_page/"
     clang-tidy -p "$web_build" --quiet --extra-arg=--target=wasm32-unknown-emscripten \
         --extra-arg=--sysroot="$sysroot" --extra-arg=-isystem"$sysroot/include/c++/v1" \
         --extra-arg=-D__EMSCRIPTEN__ "${web_sources[@]}" >"$build/clang-tidy-web.log" 2>&1 || {
