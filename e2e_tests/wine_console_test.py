@@ -29,8 +29,9 @@ os.environ["COPYSPEED"] = str(WRAPPER)
 
 from screens import (BITS_PER_WORD, COPY_ENTRY, TITLE, illegal_character,  # noqa: E402
                      with_lines)
-from tmux_pane import CTRL_C, ENTER, MISSING_TOOL, Key, Pane  # noqa: E402
-from tmux_test import ROAD_OF_ONE_MEASUREMENT, UNTIL_COPY_ENTRY, PaneTest  # noqa: E402
+from tmux_pane import CTRL_C, ENTER, MISSING_TOOL, Key, wait_until  # noqa: E402
+from tmux_test import (ROAD_OF_ONE_MEASUREMENT, UNTIL_COPY_ENTRY, PaneTest,  # noqa: E402
+                       with_prompt)
 
 SKIPPED_STATUS = 77
 
@@ -70,6 +71,21 @@ class WineConsoleTest(PaneTest):
         self.assertEqual(record.stty_after, record.stty_before)
         (cursor_shown,) = pane.formats("cursor_flag")
         self.assertEqual(cursor_shown, 1)
+
+    def test_a_console_too_small_shows_the_notice_and_is_left_with_what_fits(self) -> None:
+        pane = self.open_pane(60, 20)
+        pane.start_program()
+        notice = ["copyspeed needs a terminal of at least 80 x 24 (this one is",
+                  "60 x 20). Please enlarge it."]
+        # wine leaves a cell of the pane's last column that the shell wrote as it was.
+        shown = wait_until(pane.rows, lambda rows: [row[:59] for row in rows[:2]] == notice)
+        self.assertEqual([row[:59] for row in shown[:2]], notice)
+        self.assertEqual(shown[2:], [""] * 18)
+        pane.send(CTRL_C)
+        self.assertEqual(pane.record().status, "0")
+        cropped = [row[:60].rstrip() for row in TITLE[:19]] + [""]
+        expected = with_prompt(cropped, (20, 1))
+        self.assertEqual(pane.wait_rows(expected), expected)
 
 
 if __name__ == "__main__":

@@ -64,4 +64,18 @@ for page in copyspeed copyspeed-score; do
 done
 rm -f "$build/$name.zip"
 (cd "$work" && quietly "packing $name.zip" zip -q -r -X "$build/$name.zip" "$name")
+# The package holds exactly what it should, each file whole.
+python3 - "$build/$name.zip" "$name" <<'CHECK' || fail "$name.zip is not as it should be"
+import sys
+import zipfile
+
+archive, folder = sys.argv[1:]
+expected = {f"{folder}/{file}" for file in ("copyspeed.exe", "copyspeed-score.exe", "README.md",
+                                            "LICENSE.txt", "copyspeed.html",
+                                            "copyspeed-score.html")}
+with zipfile.ZipFile(archive) as package:
+    files = {entry.filename for entry in package.infolist() if not entry.is_dir()}
+    if files != expected or package.testzip() is not None:
+        sys.exit(f"holds {sorted(files)}")
+CHECK
 echo "build-windows: $build/copyspeed.exe, $build/copyspeed-score.exe and $build/$name.zip"

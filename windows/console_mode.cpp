@@ -119,6 +119,9 @@ class ConsoleMode final : public Terminal {
         Screen last = screen;
         last.cursor_visible = true;
         show(last);
+        if (!fits_) {
+            showCropped(last);
+        }
         handBack();
         return 0;
     }
@@ -271,6 +274,26 @@ class ConsoleMode final : public Terminal {
             ++row;
         }
         SetConsoleCursorPosition(output_, COORD{left_, static_cast<SHORT>(top_ + row)});
+    }
+
+    // The part of the screen that fits a console too small for it, in the console's colours, and
+    // the cursor at the start of the line below it: how the program leaves such a console.
+    void showCropped(const Screen& screen) const {
+        clearWindow();
+        const int rows = std::min(SCREEN_ROWS, size_.rows - 1);
+        const int columns = std::min(SCREEN_COLUMNS, size_.columns);
+        for (int row = 1; row <= rows; ++row) {
+            std::wstring text;
+            for (int column = 1; column <= columns; ++column) {
+                text += static_cast<wchar_t>(consoleCell(screen.at(row, column)).character);
+            }
+            DWORD written = 0;
+            WriteConsoleOutputCharacterW(output_, text.data(), static_cast<DWORD>(text.size()),
+                                         COORD{left_, static_cast<SHORT>(top_ + row - 1)},
+                                         &written);
+        }
+        SetConsoleCursorPosition(output_,
+                                 COORD{left_, static_cast<SHORT>(top_ + std::max(rows, 0))});
     }
 
     // The undo of every change, in the reverse order of making them.
