@@ -94,7 +94,7 @@ def run(argv: list[str], cwd: Path | None = None, stdin_path: Path | None = None
 
 def best_of(runs: int, commands: list[dict]) -> list[tuple[float, int]]:
     """Each command `runs` times, interleaved so that load on the machine falls on all alike;
-    the best time and the largest peak of each."""
+    the best time and the median peak of each (a peak varies by some 100 KiB from run to run)."""
     times = [[] for _ in commands]
     peaks = [[] for _ in commands]
     for _ in range(runs):
@@ -102,7 +102,7 @@ def best_of(runs: int, commands: list[dict]) -> list[tuple[float, int]]:
             elapsed, peak = run(**command)
             times[i].append(elapsed)
             peaks[i].append(peak)
-    return [(min(t), max(p)) for t, p in zip(times, peaks)]
+    return [(min(t), sorted(p)[len(p) // 2]) for t, p in zip(times, peaks)]
 
 
 class Pty:
@@ -263,7 +263,8 @@ def main() -> None:
     score = {name: str(folder / "copyspeed-score") for name, folder in builds.items()}
     program = {name: str(folder / "copyspeed") for name, folder in builds.items()}
     runs = 3 if quick else 7
-    peaks: dict[str, list[int]] = {"before": [], "after": []}
+    # The median peak of each kind of run, before and after.
+    peaks: dict[str, tuple[int, int]] = {}
 
     print(f"before: {builds['before']}\nafter:  {builds['after']}\n")
     row("figure", "before", "after", "anchor (same run)")
@@ -283,8 +284,7 @@ def main() -> None:
                  "cwd": folder},
                 {"argv": ["cat", *names], "cwd": folder},
             ])
-            peaks["before"].append(b_peak)
-            peaks["after"].append(a_peak)
+            peaks[f"copyspeed-score, {count:,} x 2,000 characters, {output}"] = (b_peak, a_peak)
             row(f"copyspeed-score, {count:,} x 2,000 characters, {output}, vs cat",
                 f"{b_time / cat_time:.2f}x", f"{a_time / cat_time:.2f}x",
                 f"cat {cat_time * 1000:.1f} ms")
@@ -301,8 +301,7 @@ def main() -> None:
                 {"argv": [score["after"], "--speed", "20", *names], "cwd": folder},
                 {"argv": ["cat", *names], "cwd": folder},
             ])
-            peaks["before"].append(b_peak)
-            peaks["after"].append(a_peak)
+            peaks[f"copyspeed-score, {count:,} small copies"] = (b_peak, a_peak)
             per_copy["before"].append(b_time / count * 1e6)
             per_copy["after"].append(a_time / count * 1e6)
             cat_per_copy.append(cat_time / count * 1e6)
@@ -327,8 +326,7 @@ def main() -> None:
                 {"argv": [program["after"]], "stdin_path": path},
                 {"argv": ["cat"], "stdin_path": path},
             ])
-            peaks["before"].append(b_peak)
-            peaks["after"].append(a_peak)
+            peaks[f"stream mode, {name}"] = (b_peak, a_peak)
             row(f"stream mode, {size // 1000000} MB of {name}, ns a byte",
                 f"{b_time / len(keys) * 1e9:.1f} ({b_time / cat_time:.1f}x)",
                 f"{a_time / len(keys) * 1e9:.1f} ({a_time / cat_time:.1f}x)",
@@ -355,11 +353,9 @@ def main() -> None:
     row(f"key echo, median of {samples} interleaved, vs cat",
         f"{before_echo / cat_echo:.2f}x", f"{after_echo / cat_echo:.2f}x",
         f"cat {cat_echo * 1e6:.0f} us")
-    row("peak memory of the runs above, MiB",
-        f"{min(peaks['before']) / 1024:.1f}-{max(peaks['before']) / 1024:.1f}",
-        f"{min(peaks['after']) / 1024:.1f}-{max(peaks['after']) / 1024:.1f}",
-        f"after over before, largest: {max(peaks['after']) / max(peaks['before']):.3f}")
-
+    for name, (before_peak, after_peak) in peaks.items():
+        row(f"peak memory, {name}, MiB (median of the runs)", f"{before_peak / 1024:.2f}",
+            f"{after_peak / 1024:.2f}", f"after over before {after_peak / before_peak:.3f}")
 
 if __name__ == "__main__":
     main()

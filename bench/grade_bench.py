@@ -3,7 +3,8 @@
 anchors measured in the same run; nothing is asserted. Build in Release for the figures.
 
 1. 1,000 copies of 2,000 characters against a sent text of 2,000: the processor time of the call
-   with --sent over the same call without it (goal: at most 2).
+   with --sent over the same call without it (goal: at most 2), of the least and the median
+   times.
 2. 100 of those copies against sent texts of 12,500 to 100,000 characters: each call's processor
    time less the same call's without --sent (the grading's own), over the shortest sent text's,
    beside the ratio of the lengths (linear: the two agree).
@@ -23,7 +24,7 @@ PROGRAM = sys.argv[1] if len(sys.argv) > 1 else "build/copyspeed-score"
 COPIES = 1000
 CHARACTERS = 2000
 LINE_WIDTH = 80
-RUNS = 7
+RUNS = 21
 GOAL_RATIO = 2.0
 LONG_COPIES = 100
 LONG_LENGTHS = [12_500, 25_000, 50_000, 100_000]
@@ -77,14 +78,14 @@ def processor_time(arguments: list[str]) -> float:
     return (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
 
 
-def medians(calls: dict[str, list[str]], runs: int) -> dict[str, float]:
-    """Each call's median over `runs`, the calls taken in turn so that a slow moment of the
-    machine falls on all of them alike."""
+def timings(calls: dict[str, list[str]], runs: int) -> dict[str, list[float]]:
+    """Each call's processor times over `runs`, the calls taken in turn so that a slow moment
+    of the machine falls on all of them alike."""
     times: dict[str, list[float]] = {name: [] for name in calls}
     for _ in range(runs):
         for name, arguments in calls.items():
             times[name].append(processor_time(arguments))
-    return {name: statistics.median(values) for name, values in times.items()}
+    return times
 
 
 def main() -> None:
@@ -102,20 +103,23 @@ def main() -> None:
 
         base = [PROGRAM, "--speed", "20", "--format", "csv"]
         print(f"{PROGRAM}: {COPIES} copies of {CHARACTERS} characters, sent text of "
-              f"{CHARACTERS}; median processor time of {RUNS} runs")
-        figures = medians({
+              f"{CHARACTERS}; processor time of {RUNS} runs")
+        times = timings({
             "without": base + copies,
             "with": base + ["--sent", sent_paths[CHARACTERS]] + copies,
         }, RUNS)
-        print(f"  without --sent {figures['without']:.3f} s, with --sent {figures['with']:.3f} s: "
-              f"ratio {figures['with'] / figures['without']:.2f} (goal: at most {GOAL_RATIO})")
+        # The least time is the one least disturbed by the rest of the machine.
+        for label, pick in (("least", min), ("median", statistics.median)):
+            without, graded = pick(times["without"]), pick(times["with"])
+            print(f"  {label:6}  without --sent {without:.4f} s, with --sent {graded:.4f} s: "
+                  f"ratio {graded / without:.2f} (goal: at most {GOAL_RATIO})")
 
-        print(f"{LONG_COPIES} of the copies against longer sent texts; median of {LONG_RUNS} runs")
+        print(f"{LONG_COPIES} of the copies against longer sent texts; least of {LONG_RUNS} runs")
         few = copies[:LONG_COPIES]
         calls = {"without": base + few}
         for length in LONG_LENGTHS:
             calls[str(length)] = base + ["--sent", sent_paths[length]] + few
-        figures = medians(calls, LONG_RUNS)
+        figures = {name: min(values) for name, values in timings(calls, LONG_RUNS).items()}
         print(f"  without --sent {figures['without']:.3f} s")
         shortest = LONG_LENGTHS[0]
         # The grading's own time: the call's over the anchor's.

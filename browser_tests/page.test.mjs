@@ -43,12 +43,12 @@ async function openPage(url = PAGE_URL) {
 const screen = (page) => page.evaluate(() => window.copyspeedScreen());
 
 // Waits for the screen to show `expected`, then compares, so that a mismatch shows both.
-async function assertScreen(page, expected) {
+async function assertScreen(page, expected, message) {
   await page
     .waitForFunction((want) => JSON.stringify(window.copyspeedScreen()) === want,
       { timeout: 5000, polling: 20 }, JSON.stringify(expected))
     .catch(() => {});
-  assert.deepEqual(await screen(page), expected);
+  assert.deepEqual(await screen(page), expected, message);
 }
 
 // A key of its own for a letter outside ASCII, as a French keyboard has é: puppeteer would insert
@@ -242,6 +242,70 @@ describe('the page opened from disk', () => {
     await page.waitForFunction(shows, { timeout: 3000 }, title).catch(() => {});
     assert.ok(await page.evaluate(shows, title), 'the accessibility tree lacks the title');
     await page.close();
+  });
+});
+
+// Random key streams along the screens' road: entries in range and not, copies of any length with
+// editing keys, escape sequences, letters outside ASCII and illegal characters, breaks and exits.
+// A fixed seed, so that every run draws the same.
+function keyStreams(count, seed) {
+  let state = seed;
+  const random = () => {
+    state = (state + 0x6d2b79f5) | 0;
+    let t = Math.imul(state ^ (state >>> 15), 1 | state);
+    t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+  const pick = (items) => items[Math.floor(random() * items.length)];
+  const editing = ['\x7f', '\x08', '\x1b[D', '\x1b', '\x1b[A', '\x1bOP', '\x1b[15~', '\x1b[3~', '\u00e9', '\u2591', '\t', '*'];
+  const copy = () => {
+    const length = pick([0, 5, 80, 300, 1999, 2001, rng(2200)]);
+    let text = '';
+    for (let at = 0; at < length; at += 1) {
+      text += random() < 0.03 ? pick(editing) : pick([...'PARIS CQ DE W1AW 0123456789.,?/']);
+      if (random() < 0.02) {
+        text += pick(['\r', '\n', '\r\n']);
+      }
+    }
+    return text.replace(/\*/g, '-');
+  };
+  function rng(limit) {
+    return Math.floor(random() * limit);
+  }
+  const streams = [];
+  for (let stream = 0; stream < count; stream += 1) {
+    let keys = pick(['x', '\r', '\x1b[A', '\u00e9']);
+    for (let round = 0, rounds = pick([1, 1, 2]); round < rounds; round += 1) {
+      keys += `${pick(['', '50', '0', '32767', String(rng(200))])}\r`;
+      keys += pick(['\r', '\r', 'exit\r', 'x\r']);
+      keys += `${pick(['5', '20', '101', String(rng(120))])}\r${pick(['1', '0.5', '1.9', '2', '.96666667'])}\r`;
+      keys += `${copy()}\r*\r${pick(['YES\r', 'yes\r', 'no\r'])}`;
+      keys += pick(['', '\r', 'x\r']);
+    }
+    if (random() < 0.15) {
+      keys += `\x03${pick(['', 'x', '20\r'])}`;
+    }
+    streams.push(keys);
+  }
+  return streams;
+}
+
+describe('the page against the native stream mode', () => {
+  it('shows the native dump after each of 30 random key streams', async () => {
+    for (const [index, keys] of keyStreams(30, 21).entries()) {
+      const page = await openPage();
+      // All at once, as a paste comes: the stream mode too takes its bytes as arriving together.
+      // A Ctrl+C, though, ends the page at once, dropping what waits before it, while the stream
+      // mode takes those keys first: it comes once the keys before it have been shown.
+      const [before, ...after] = keys.split('\x03');
+      for (const part of after.length > 0 ? [before, `\x03${after.join('\x03')}`] : [before]) {
+        await page.evaluate((text) => terminal.input(text, true), part);
+        const typed = keys.slice(0, keys.indexOf(part) + part.length);
+        await assertScreen(page, nativeScreen(Buffer.from(typed, 'utf-8')), `stream ${index}: ${JSON.stringify(typed.slice(-200))}`);
+      }
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    }
   });
 });
 

@@ -2,9 +2,9 @@
 // files chosen through the page's file inputs and the same settings typed into its fields give
 // the command line's CSV and JSON byte for byte, in the functions and in the downloads.
 //
-// Usage: node --test browser_tests/   (after scripts/build-web.sh and the native build; the
-//        programs are found at build-web/copyspeed-score.html and build/copyspeed-score, or
-//        where COPYSPEED_SCORE_PAGE and COPYSPEED_SCORE say; Chromium on PATH or in CHROMIUM)
+// Usage: node --test browser_tests/score_page.test.mjs   (after scripts/build-web.sh and the
+//        native build; the programs are found at build-web/copyspeed-score.html and
+//        build/copyspeed-score, or where COPYSPEED_SCORE_PAGE and COPYSPEED_SCORE say)
 
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -12,26 +12,15 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { fileURLToPath, pathToFileURL } from 'node:url';
+import { pathToFileURL } from 'node:url';
 
-import puppeteer from 'puppeteer-core';
+import { ROOT, launchBrowser, newPage } from './browser.mjs';
 
-const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
-const PAGE = process.env.COPYSPEED_SCORE_PAGE || path.join(ROOT, 'build-web/copyspeed-score.html');
-const PROGRAM = process.env.COPYSPEED_SCORE || path.join(ROOT, 'build/copyspeed-score');
-
-function chromium() {
-  if (process.env.CHROMIUM) {
-    return process.env.CHROMIUM;
-  }
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-    const found = spawnSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' });
-    if (found.status === 0) {
-      return found.stdout.trim();
-    }
-  }
-  throw new Error('no Chromium on PATH; say where it is in CHROMIUM');
-}
+const PAGE = path.resolve(ROOT, process.env.COPYSPEED_SCORE_PAGE ?? 'build-web/copyspeed-score.html');
+const PROGRAM = path.resolve(ROOT, process.env.COPYSPEED_SCORE ?? 'build/copyspeed-score');
+// The screenshot of the graded pile that the README shows.
+const SCREENSHOT = path.resolve(ROOT,
+  process.env.COPYSPEED_SCORE_SCREENSHOT ?? 'build-web/score-page.png');
 
 // The command line's standard output, standard error and exit status.
 function commandLine(folder, args) {
@@ -74,38 +63,29 @@ function writeFiles(folder, files) {
   });
 }
 
-let browser;
+let chromium;
 let scratch;
 
 before(async () => {
   assert.ok(fs.existsSync(PAGE), `${PAGE} is missing: run scripts/build-web.sh`);
   assert.ok(fs.existsSync(PROGRAM), `${PROGRAM} is missing: build the native programs`);
   scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'copyspeed-score-page-'));
-  const args = [
-    '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    `--user-data-dir=${path.join(scratch, 'profile')}`,
-  ];
-  if (process.getuid?.() === 0) {
-    args.push('--no-sandbox');
-  }
-  browser = await puppeteer.launch({ executablePath: chromium(), args, headless: true });
+  chromium = await launchBrowser();
 });
 
 after(async () => {
-  await browser?.close();
+  await chromium?.close();
   if (scratch) {
     fs.rmSync(scratch, { recursive: true, force: true });
   }
 });
 
 async function openPage() {
-  const page = await browser.newPage();
-  const problems = [];
-  page.on('pageerror', (error) => problems.push(error.message));
+  const page = await newPage(chromium.browser);
+  await page.setViewport({ width: 1400, height: 900 });
   await page.goto(pathToFileURL(PAGE).href);
   await page.waitForFunction(() => window.copyspeedScore !== undefined);
-  return { page, problems };
+  return { page, problems: page.errors };
 }
 
 async function setField(page, id, value) {
@@ -189,7 +169,7 @@ async function downloaded(page, button, name) {
 
 describe('copyspeed-score page', () => {
   test('the two pages link to each other', async () => {
-    const page = await browser.newPage();
+    const page = await newPage(chromium.browser);
     await page.goto(pathToFileURL(path.join(path.dirname(PAGE), 'copyspeed.html')).href);
     await Promise.all([page.waitForNavigation(), page.click('a[href="copyspeed-score.html"]')]);
     assert.equal(await page.title(), 'copyspeed-score');
@@ -284,6 +264,7 @@ describe('copyspeed-score page', () => {
     assert.equal(await page.evaluate(() => window.copyspeedScore.json()), json.stdout);
     assert.equal(await page.$$eval('#chart rect.bar.passed', (bars) => bars.length), passed);
     assert.equal(await page.$$eval('#chart rect.bar.failed', (bars) => bars.length), failed);
+    await page.screenshot({ path: SCREENSHOT, fullPage: true });
 
     // Without the sent text again, the grading is gone.
     await page.$eval('#sent', (input) => {
@@ -294,6 +275,28 @@ describe('copyspeed-score page', () => {
     assert.equal(await page.evaluate(() => window.copyspeedScore.csv()),
       commandLine(folder, ['--speed', '5', '--ratio', '0.5', '--format', 'csv', '--', ...names])
         .stdout);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  test('files dropped on the page are scored as the command line scores them', async () => {
+    const folder = path.join(scratch, 'dropped');
+    const files = [['dropped, one.txt', 'PARIS PARIS\n'], ['two.txt', 'PA*S-\n']];
+    const names = writeFiles(folder, files);
+    const csv = commandLine(folder, ['--speed', '20', '--format', 'csv', '--', ...names]);
+
+    const { page, problems } = await openPage();
+    await setField(page, 'speed', '20');
+    // What the browser hands the page when files are dropped on it.
+    await page.$eval('#drop', (drop, dropped) => {
+      const transfer = new DataTransfer();
+      for (const [name, text] of dropped) {
+        transfer.items.add(new File([text], name));
+      }
+      drop.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true }));
+    }, files);
+    await rowsShown(page, names.length);
+    assert.equal(await page.evaluate(() => window.copyspeedScore.csv()), csv.stdout);
     assert.deepEqual(problems, []);
     await page.close();
   });

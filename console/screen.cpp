@@ -101,9 +101,13 @@ void writeCharacters(Screen& screen, std::string_view text) {
         const int columns_left = LINE_WIDTH - screen.column + 1;
         const auto room = static_cast<std::size_t>(columns_left);
         const std::size_t count = std::min(room, text.size());
+        // Field by field from a local attribute: GCC 12 builds whole cells through the stack, and
+        // reloads an attribute read through `screen` after every byte stored.
         Cell* const cells = &screen.at(screen.row, screen.column);
+        const std::uint8_t attribute = screen.attribute;
         for (std::size_t i = 0; i < count; ++i) {
-            cells[i] = Cell{static_cast<std::uint8_t>(text[i]), screen.attribute};
+            cells[i].code = static_cast<std::uint8_t>(text[i]);
+            cells[i].attribute = attribute;
         }
         text.remove_prefix(count);
         if (count < room) {

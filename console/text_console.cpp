@@ -208,18 +208,15 @@ std::string TextConsole::editLine() {
         const std::size_t start = line.size();
         line.push_back(static_cast<char>(key.code));
         const std::vector<InputEvent>& waiting = queue_.events;
-        const std::size_t first = queue_.next;
-        const std::size_t stop = std::min(waiting.size(), first + (LINE_LIMIT - line.size()));
-        std::size_t last = first;
-        while (last < stop && isLineCharacter(waiting[last].key)) {
-            ++last;
-        }
-        line.resize(line.size() + (last - first));
-        std::transform(waiting.begin() + static_cast<std::ptrdiff_t>(first),
-                       waiting.begin() + static_cast<std::ptrdiff_t>(last),
-                       line.begin() + static_cast<std::ptrdiff_t>(start + 1),
+        const auto first = waiting.begin() + static_cast<std::ptrdiff_t>(queue_.next);
+        const auto stop = first + static_cast<std::ptrdiff_t>(std::min(waiting.size() - queue_.next,
+                                                                       LINE_LIMIT - line.size()));
+        const auto last = std::find_if_not(
+            first, stop, [](const InputEvent& event) { return isLineCharacter(event.key); });
+        line.resize(line.size() + static_cast<std::size_t>(last - first));
+        std::transform(first, last, line.begin() + static_cast<std::ptrdiff_t>(start + 1),
                        [](const InputEvent& event) { return static_cast<char>(event.key.code); });
-        queue_.next = last;
+        queue_.next += static_cast<std::size_t>(last - first);
         writeCharacters(screen_, std::string_view(line).substr(start));
     }
     screen_.cursor_visible = was_visible;

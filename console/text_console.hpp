@@ -41,7 +41,6 @@ struct KeyQueue {
     std::size_t next = 0;
 
     [[nodiscard]] bool empty() const { return next == events.size(); }
-    [[nodiscard]] const Key& front() const { return events[next].key; }
     Key pop() { return events[next++].key; }
     // Every event of `keys` is a key.
     void append(std::vector<InputEvent>& keys) {

@@ -5,6 +5,7 @@ screen once it goes on."""
 import os
 import signal
 import sys
+import time
 from pathlib import Path
 
 from e2e_tests.tmux_pane import ENTER, PROGRAM, PROMPT, Pane, colours_before, wait_until
@@ -25,6 +26,12 @@ def stopped_with_prompt(rows: Rows) -> bool:
     """The shell's stop notice, and its prompt on the line after it: it reads keys again."""
     notices = [i for i, row in enumerate(rows) if "Stopped" in row]
     return bool(notices) and rows[notices[-1] + 1:notices[-1] + 2] == [PROMPT.rstrip()]
+
+
+def process_state(pid: int) -> str:
+    """The state letter of /proc/PID/stat: S sleeping, T stopped."""
+    stat = Path(f"/proc/{pid}/stat").read_text()
+    return stat[stat.rindex(")") + 2]
 
 
 def program_pid(pane: Pane) -> int:
@@ -104,6 +111,37 @@ class JobControlTest(PaneTest):
     def test_a_stop_that_cannot_be_caught(self) -> None:
         pane = self.open_pane()
         self.start_and_stop(pane, signal.SIGSTOP)
+        self.continue_with_fg(pane)
+
+    def test_a_continue_while_the_shell_holds_the_terminal(self) -> None:
+        # SIGSTOP leaves the program no chance to hand the terminal back; a SIGCONT from outside
+        # while the shell holds it makes it do so, and wait for fg without stopping again.
+        pane = self.open_pane()
+        before = self.record(pane, "stty -g", "before")
+        self.start_and_stop(pane, signal.SIGSTOP)
+        pid = program_pid(pane)
+        os.kill(pid, signal.SIGCONT)
+        wait_until(lambda: pane.formats("wrap_flag"), lambda flags: flags == (1,))
+        self.assertEqual(self.record(pane, "stty -g", "continued"), before)
+        self.assertEqual(pane.formats("cursor_flag", "wrap_flag"), (1, 1))
+        # The prompt printed at the stop has the program's colours, past mending; the next one
+        # has the terminal's own.
+        self.assertEqual(colours_before(pane.coloured_text(), PROMPT.rstrip(), last=True),
+                         ("39", "49"))
+        self.assertEqual(process_state(pid), "S")
+        self.assertEqual(sum("Stopped" in row for row in pane.rows()), 1)
+        self.continue_with_fg(pane)
+
+    def test_bg_then_fg(self) -> None:
+        # Continued in the background by bg: the terminal stays the shell's, and the program
+        # waits for fg instead of stopping a second time on taking it.
+        pane = self.open_pane()
+        self.start_and_stop(pane, signal.SIGTSTP)
+        pid = program_pid(pane)
+        self.run_line(pane, "bg")
+        time.sleep(0.5)
+        self.assertEqual(process_state(pid), "S")
+        self.assertEqual(sum("Stopped" in row for row in pane.rows()), 1)
         self.continue_with_fg(pane)
 
     def test_quit_under_a_shell_that_restores_nothing(self) -> None:

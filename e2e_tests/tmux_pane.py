@@ -213,10 +213,10 @@ class Pane:
 _SGR = re.compile(r"\x1b\[([0-9;]*)m")
 
 
-def colours_before(coloured: str, text: str) -> tuple[str, str]:
-    """The foreground and background SGR codes in force where `text` first stands in a
+def colours_before(coloured: str, text: str, last: bool = False) -> tuple[str, str]:
+    """The foreground and background SGR codes in force where `text` first (or last) stands in a
     capture-pane -e dump: "39" and "49" are the terminal's default colours."""
-    end = coloured.index(text)
+    end = coloured.rindex(text) if last else coloured.index(text)
     foreground, background = "39", "49"
     for match in _SGR.finditer(coloured, 0, end):
         for code in (match.group(1) or "0").split(";"):

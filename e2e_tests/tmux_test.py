@@ -115,8 +115,8 @@ class MeasurementTest(PaneTest):
 
 
 class WayOutTest(PaneTest):
-    """Each way out leaves the last screen, the prompt at the program's cursor, and the terminal
-    as the shell had it."""
+    """Each way out leaves the last screen, the prompt at the start of the row under the last row
+    that shows anything, and the terminal as the shell had it."""
 
     def assert_handed_back(self, pane: Pane, last_screen: Rows, cursor: Cursor) -> None:
         expected = with_prompt(last_screen, cursor)
@@ -152,6 +152,17 @@ class WayOutTest(PaneTest):
         pane.send("EXIT", ENTER, *LEAK)
         self.assert_handed_back(pane, with_lines(MENU, {14: " EXIT"}), (15, 1))
 
+    def test_a_full_last_row_is_scrolled_up_for_the_prompt(self) -> None:
+        # Row 24 filled on a terminal of 24 rows: one line is scrolled, the prompt gets row 24.
+        keys = UNTIL_COPY_ENTRY + SEVENTEEN_LINES + ["Q" * 80]
+        pane = self.open_pane(height=24)
+        self.start_at_title(pane)
+        pane.send(*keys)
+        dump = stream_dump(keys)
+        self.assert_screen(pane, dump[:24], (24, 80))
+        pane.send(CTRL_C, *LEAK)
+        self.assert_handed_back(pane, dump[1:24] + [""], (24, 1))
+
     def test_break_at_the_title_screen(self) -> None:
         pane = self.open_pane()
         self.start_at_title(pane)
@@ -161,10 +172,10 @@ class WayOutTest(PaneTest):
     def test_break_in_an_entry_with_keys_typed_ahead(self) -> None:
         # The keys that wait before a break in the same burst are dropped with those after it.
         cases = [
-            ("12 shown first", ["12"], [CTRL_C], " 12", (15, 4)),
-            ("12 in the burst", [], ["12", CTRL_C], "", (15, 2)),
+            ("12 shown first", ["12"], [CTRL_C], " 12", (15, 4), (16, 1)),
+            ("12 in the burst", [], ["12", CTRL_C], "", (15, 2), (15, 1)),
         ]
-        for name, typed, burst, entry_row, cursor in cases:
+        for name, typed, burst, entry_row, cursor, prompt in cases:
             with self.subTest(name):
                 pane = self.open_pane()
                 self.start_at_title(pane)
@@ -172,14 +183,14 @@ class WayOutTest(PaneTest):
                 waiting = with_lines(BITS_PER_WORD, {15: entry_row})
                 self.assert_screen(pane, waiting, cursor)
                 pane.send(*burst, *LEAK)
-                self.assert_handed_back(pane, waiting, cursor)
+                self.assert_handed_back(pane, waiting, prompt)
 
     def test_terminate_signals(self) -> None:
         for signal_number in (signal.SIGTERM, signal.SIGHUP):
             with self.subTest(signal=signal_number.name):
                 pane = self.at_bits_per_word_with_12_typed()
                 pane.signal_program(signal_number)
-                self.assert_handed_back(pane, with_lines(BITS_PER_WORD, {15: " 12"}), (15, 4))
+                self.assert_handed_back(pane, with_lines(BITS_PER_WORD, {15: " 12"}), (16, 1))
 
     def test_fatal_error_of_a_tally_past_its_limit(self) -> None:
         pane = self.open_pane()
@@ -191,7 +202,8 @@ class WayOutTest(PaneTest):
         rows = wait_until(pane.rows, lambda seen: "Input copy OK?" in seen)
         self.assertIn("Input copy OK?", rows)
         pane.send("YES", ENTER, *LEAK)
-        self.assert_handed_back(pane, TALLY_PAST_ITS_LIMIT, (11, 25))
+        # The error line ends without a line end: the prompt still gets a line of its own.
+        self.assert_handed_back(pane, TALLY_PAST_ITS_LIMIT, (12, 1))
 
 
 class ResizeTest(PaneTest):

@@ -26,6 +26,7 @@ int print(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    copyspeed::prepareStandardStreams();
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     switch (copyspeed::commandLineAction(arguments)) {
         case copyspeed::CommandLineAction::help:

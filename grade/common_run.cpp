@@ -1,5 +1,7 @@
 #include "grade/common_run.hpp"
 
+#include "grade/equal_run.hpp"
+
 #include <algorithm>
 #include <cstddef>
 #include <utility>
@@ -16,6 +18,7 @@ struct GrowingTransition {
 struct GrowingState {
     std::int32_t length = 0;
     std::int32_t link = -1;
+    std::int32_t end = 0;
     std::vector<GrowingTransition> next;
 };
 
@@ -40,14 +43,15 @@ void setTransition(std::vector<GrowingState>& states, std::int32_t state, char c
     }
 }
 
-// The online construction: the automaton of the text so far, one character longer. Returns the
-// state of the whole text.
-std::int32_t extend(std::vector<GrowingState>& states, std::int32_t last, char character) {
+// The online construction: the automaton of the text so far, one character longer, the one at
+// `position`. Returns the state of the whole text.
+std::int32_t extend(std::vector<GrowingState>& states, std::int32_t last, char character,
+                    std::int32_t position) {
     const auto at = [&states](std::int32_t state) -> GrowingState& {
         return states[static_cast<std::size_t>(state)];
     };
     const auto added = static_cast<std::int32_t>(states.size());
-    states.push_back({at(last).length + 1, -1, {}});
+    states.push_back({at(last).length + 1, -1, position, {}});
     std::int32_t state = last;
     while (state != -1 && followIn(states, state, character) == -1) {
         setTransition(states, state, character, added);
@@ -79,27 +83,30 @@ std::int32_t extend(std::vector<GrowingState>& states, std::int32_t last, char c
 
 }  // namespace
 
-CommonRunIndex::CommonRunIndex(std::string_view text) {
+CommonRunIndex::CommonRunIndex(std::string_view text) : text_(text) {
     std::vector<GrowingState> states;
     states.reserve((2 * text.size()) + 1);
     states.emplace_back();
+    prefix_states_.reserve(text.size());
     std::int32_t last = 0;
-    for (const char character : text) {
-        last = extend(states, last, character);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        last = extend(states, last, text[i], static_cast<std::int32_t>(i));
+        prefix_states_.push_back(last);
     }
     // Frozen into flat arrays, which the walk reads without a pointer to follow.
-    length_.reserve(states.size());
-    link_.reserve(states.size());
-    first_transition_.reserve(states.size() + 1);
+    first_transitions_.reserve(states.size());
+    states_.reserve(states.size());
     for (const GrowingState& state : states) {
-        length_.push_back(state.length);
-        link_.push_back(state.link);
-        first_transition_.push_back(static_cast<std::uint32_t>(transitions_.size()));
-        for (const GrowingTransition& transition : state.next) {
-            transitions_.push_back({transition.character, transition.state});
+        first_transitions_.push_back(state.next.empty() ? Transition{'\0', NONE}
+                                                        : Transition{state.next.front().character,
+                                                                     state.next.front().state});
+        const auto others = static_cast<std::uint32_t>(transitions_.size());
+        for (std::size_t i = 1; i < state.next.size(); ++i) {
+            transitions_.push_back({state.next[i].character, state.next[i].state});
         }
+        states_.push_back({state.length, state.link, state.end, others,
+                           static_cast<std::uint32_t>(transitions_.size())});
     }
-    first_transition_.push_back(static_cast<std::uint32_t>(transitions_.size()));
     from_start_.fill(NONE);
     for (const GrowingTransition& transition : states.front().next) {
         from_start_.at(static_cast<std::uint8_t>(transition.character)) = transition.state;
@@ -110,8 +117,12 @@ std::int32_t CommonRunIndex::follow(std::int32_t state, char character) const {
     if (state == 0) {
         return from_start_.at(static_cast<std::uint8_t>(character));
     }
-    const auto index = static_cast<std::size_t>(state);
-    for (std::uint32_t i = first_transition_[index]; i < first_transition_[index + 1]; ++i) {
+    const Transition& first = first_transitions_[static_cast<std::size_t>(state)];
+    if (first.character == character) {
+        return first.state;
+    }
+    const State& from = states_[static_cast<std::size_t>(state)];
+    for (std::uint32_t i = from.others; i < from.last; ++i) {
         if (transitions_[i].character == character) {
             return transitions_[i].state;
         }
@@ -119,28 +130,66 @@ std::int32_t CommonRunIndex::follow(std::int32_t state, char character) const {
     return NONE;
 }
 
-std::vector<std::int32_t> CommonRunIndex::commonRunLengths(std::string_view other) const {
-    std::vector<std::int32_t> lengths;
-    lengths.reserve(other.size());
-    std::int32_t state = 0;
-    std::int32_t length = 0;
-    for (const char character : other) {
-        // Shorten the run from its start until it goes on with this character, if ever.
+std::int32_t CommonRunIndex::stateOfRun(std::size_t end, std::size_t length) const {
+    if (length == 0) {
+        return 0;
+    }
+    // A suffix of the text's first end + 1 characters: the state of those, or one that its
+    // suffix links lead to.
+    std::int32_t state = prefix_states_[end];
+    while (true) {
+        const std::int32_t link = states_[static_cast<std::size_t>(state)].link;
+        if (static_cast<std::size_t>(states_[static_cast<std::size_t>(link)].length) < length) {
+            return state;
+        }
+        state = link;
+    }
+}
+
+std::int32_t CommonRunIndex::heaviestRun(std::string_view other,
+                                         const CharacterWeights& weights) const {
+    // The weight of other's first i characters: a run's weight is a difference of two.
+    std::vector<std::int32_t> before(other.size() + 1, 0);
+    for (std::size_t i = 0; i < other.size(); ++i) {
+        before[i + 1] = before[i] + weights[static_cast<std::uint8_t>(other[i])];
+    }
+    // The longest run ending before each character, other[start, i), which stands in the text
+    // ending at text_[end]; with no negative weight the heaviest run ending somewhere is the
+    // longest there.
+    std::size_t start = 0;
+    std::size_t end = 0;
+    std::int32_t heaviest = 0;
+    std::size_t i = 0;
+    while (i < other.size()) {
+        // Mostly the run goes on where it stands: no state is needed for that.
+        if (start < i) {
+            const std::size_t along = equalRun(other.data() + i, text_.data() + end + 1,
+                                               std::min(other.size() - i, text_.size() - 1 - end));
+            i += along;
+            end += along;
+            heaviest = std::max(heaviest, before[i] - before[start]);
+            if (i == other.size()) {
+                break;
+            }
+        }
+        const char character = other[i];
+        std::int32_t state = stateOfRun(end, i - start);
         std::int32_t next = follow(state, character);
+        // Shorten the run from its start until it goes on with this character, if ever.
         while (next == NONE && state != 0) {
-            state = link_[static_cast<std::size_t>(state)];
-            length = length_[static_cast<std::size_t>(state)];
+            state = states_[static_cast<std::size_t>(state)].link;
+            start = i - static_cast<std::size_t>(states_[static_cast<std::size_t>(state)].length);
             next = follow(state, character);
         }
+        ++i;
         if (next == NONE) {
-            length = 0;
+            start = i;
         } else {
-            state = next;
-            ++length;
+            end = static_cast<std::size_t>(states_[static_cast<std::size_t>(next)].end);
+            heaviest = std::max(heaviest, before[i] - before[start]);
         }
-        lengths.push_back(length);
     }
-    return lengths;
+    return heaviest;
 }
 
 }  // namespace copyspeed

@@ -1,22 +1,29 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace copyspeed {
 
+// A weight for every character code.
+using CharacterWeights = std::array<std::int32_t, 256>;
+
 // Every run of consecutive characters that stands in one fixed text, as its suffix automaton:
-// built once in time linear in the text, it then finds the longest run that another text shares
-// with it ending at each of that text's characters, in time linear in the other text.
+// built once in time linear in the text, it then finds the heaviest run that another text shares
+// with it in time linear in the other text. While the other text goes on as the text does, the
+// walk compares the two texts' characters and leaves the automaton alone.
 class CommonRunIndex {
   public:
     explicit CommonRunIndex(std::string_view text);
 
-    // For each character of `other`, the length of the longest run ending there that stands in
-    // the indexed text.
-    [[nodiscard]] std::vector<std::int32_t> commonRunLengths(std::string_view other) const;
+    // The largest total weight of a run of consecutive characters of `other` that stands,
+    // unbroken, in the indexed text. No weight may be negative.
+    [[nodiscard]] std::int32_t heaviestRun(std::string_view other,
+                                           const CharacterWeights& weights) const;
 
   private:
     static constexpr std::int32_t NONE = -1;
@@ -27,12 +34,24 @@ class CommonRunIndex {
     };
 
     // The state's transitions: the start state's from a table, as most characters lead from it;
-    // any other's from its few in a row.
+    // any other's first from a small array of its first transitions, as most states have one
+    // alone, then from the rest of its few in a row.
     [[nodiscard]] std::int32_t follow(std::int32_t state, char character) const;
+    // The state of the run of `length` characters that ends at text_[end].
+    [[nodiscard]] std::int32_t stateOfRun(std::size_t end, std::size_t length) const;
 
-    std::vector<std::int32_t> length_;  // of the longest run that ends in each state
-    std::vector<std::int32_t> link_;    // the state of its longest suffix that ends elsewhere too
-    std::vector<std::uint32_t> first_transition_;  // of each state in transitions_, and the end
+    struct State {
+        std::int32_t length;   // of the longest run that ends in this state
+        std::int32_t link;     // the state of its longest suffix that ends elsewhere too
+        std::int32_t end;      // where its runs first end in the text
+        std::uint32_t others;  // its transitions but the first in transitions_, to last
+        std::uint32_t last;
+    };
+
+    std::string text_;
+    std::vector<std::int32_t> prefix_states_;    // the state of each of the text's prefixes
+    std::vector<Transition> first_transitions_;  // {0, NONE} for a state without any
+    std::vector<State> states_;
     std::vector<Transition> transitions_;
     std::array<std::int32_t, 256> from_start_{};
 };

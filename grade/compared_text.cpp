@@ -14,29 +14,29 @@ constexpr char TAB = '\t';
 }  // namespace
 
 std::string comparedCharacters(std::string_view text) {
-    std::string compared;
-    compared.reserve(text.size());
+    // Every character written, and the position kept only for those compared: no branch on
+    // the characters.
+    std::string compared(text.size(), '\0');
+    std::size_t size = 0;
     for (const char character : text) {
-        if (character == BLANK || character == TAB) {
-            continue;
-        }
-        compared.push_back(character >= 'a' && character <= 'z'
-                               ? static_cast<char>(character - 'a' + 'A')
-                               : character);
+        const bool lower = character >= 'a' && character <= 'z';
+        compared[size] = static_cast<char>(character - (lower ? 'a' - 'A' : 0));
+        size += static_cast<std::size_t>(character != BLANK && character != TAB);
     }
+    compared.resize(size);
     return compared;
 }
 
-std::int32_t solidWeight(char character) {
+const CharacterWeights& solidWeights() {
     // The tally's weights, looked up once for every code.
-    static const std::array<std::int32_t, 256> WEIGHTS = [] {
-        std::array<std::int32_t, 256> weights{};
+    static const CharacterWeights WEIGHTS = [] {
+        CharacterWeights weights{};
         for (std::size_t code = 0; code < weights.size(); ++code) {
             weights.at(code) = characterWeight(static_cast<char>(code)).weight;
         }
         return weights;
     }();
-    return WEIGHTS.at(static_cast<std::uint8_t>(character));
+    return WEIGHTS;
 }
 
 }  // namespace copyspeed

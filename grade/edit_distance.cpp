@@ -1,7 +1,11 @@
 #include "grade/edit_distance.hpp"
 
+#include "grade/equal_run.hpp"
+
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace copyspeed {
 namespace {
@@ -39,8 +43,13 @@ void advance(Block& block, std::uint64_t match, Difference& difference, unsigned
 
 }  // namespace
 
+// Beyond this many errors the diagonals cost more than the blocks.
+constexpr std::size_t DIAGONAL_LIMIT = 100;
+
 EditDistanceTo::EditDistanceTo(std::string_view target)
-    : target_size_(target.size()), blocks_((target.size() + BLOCK_ROWS - 1) / BLOCK_ROWS) {
+    : target_(target),
+      target_size_(target.size()),
+      blocks_((target.size() + BLOCK_ROWS - 1) / BLOCK_ROWS) {
     std::uint32_t rows = 1;
     for (const char character : target) {
         std::uint32_t& row = row_of_.at(static_cast<std::uint8_t>(character));
@@ -60,8 +69,10 @@ std::size_t EditDistanceTo::from(std::string_view text) const {
     if (target_size_ == 0 || text.empty()) {
         return longer;
     }
-    // Most copies are close to the sent text: try a narrow band first, and widen it until the
-    // distance found lies within it.
+    if (const std::optional<std::size_t> close = closeDistance(text, DIAGONAL_LIMIT)) {
+        return *close;
+    }
+    // Try a narrow band first, and widen it until the distance found lies within it.
     std::size_t band = longer - std::min(target_size_, text.size()) + BLOCK_ROWS;
     while (true) {
         const std::size_t distance = withinBand(text, band);
@@ -70,6 +81,51 @@ std::size_t EditDistanceTo::from(std::string_view text) const {
         }
         band *= 2;
     }
+}
+
+// Ukkonen's and Landau and Vishkin's furthest reaching diagonals: for d = 0, 1, ..., the last
+// row of the text that each diagonal reaches with d edits, sliding on along equal characters.
+std::optional<std::size_t> EditDistanceTo::closeDistance(std::string_view text,
+                                                         std::size_t limit) const {
+    const auto rows = static_cast<std::ptrdiff_t>(text.size());
+    const auto columns = static_cast<std::ptrdiff_t>(target_size_);
+    const auto most = static_cast<std::ptrdiff_t>(limit);
+    // The diagonal of the last cell; diagonal k holds the cells (i, i + k).
+    const std::ptrdiff_t goal = columns - rows;
+    if (goal > most || -goal > most) {
+        return std::nullopt;
+    }
+    // Below any row, so that one more is still below every row.
+    constexpr std::ptrdiff_t UNREACHED = -2;
+    // Diagonals -most - 1 to most + 1, those beyond the edits so far never reached.
+    std::vector<std::ptrdiff_t> before((2 * limit) + 3, UNREACHED);
+    std::vector<std::ptrdiff_t> reached(before.size(), UNREACHED);
+    const auto at = [most](std::vector<std::ptrdiff_t>& row, std::ptrdiff_t k) -> std::ptrdiff_t& {
+        return row[static_cast<std::size_t>(k + most + 1)];
+    };
+    for (std::ptrdiff_t d = 0; d <= most; ++d) {
+        for (std::ptrdiff_t k = std::max(-d, -rows); k <= std::min(d, columns); ++k) {
+            // A replacement on the diagonal, a deletion from the one above, an insertion from
+            // the one below; a neighbour's cell differs by one at most, so the edge bounds.
+            std::ptrdiff_t row = 0;
+            if (d > 0) {
+                row = std::max({at(before, k) + 1, at(before, k + 1) + 1, at(before, k - 1)});
+                row = std::min({row, rows, columns - k});
+            }
+            const std::ptrdiff_t room = std::min(rows, columns - k);
+            if (row < room) {
+                row += static_cast<std::ptrdiff_t>(equalRun(text.data() + row,
+                                                            target_.data() + row + k,
+                                                            static_cast<std::size_t>(room - row)));
+            }
+            at(reached, k) = row;
+        }
+        if (d >= goal && d >= -goal && at(reached, goal) == rows) {
+            return static_cast<std::size_t>(d);
+        }
+        std::swap(before, reached);
+    }
+    return std::nullopt;
 }
 
 // Ukkonen's cut-off in blocks: a cell farther than `band` from the diagonal holds more than

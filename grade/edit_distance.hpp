@@ -3,16 +3,18 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace copyspeed {
 
 // The edit distance to one fixed text from any other: the least number of characters to insert,
-// delete or replace. The target's match masks are built once, so that many texts are measured
-// against it (Myers' bit-parallel algorithm in blocks of 64 rows, as Hyyro extends it to the
-// whole target), each at most |text| x ceil(|target| / 64) word steps and far fewer when the
-// distance is small.
+// delete or replace. A text close to the target is measured along the diagonals, in time about
+// its length plus the square of the distance; any other with Myers' bit-parallel algorithm in
+// blocks of 64 rows (as Hyyro extends it to the whole target), whose match masks are built once,
+// at most |text| x ceil(|target| / 64) word steps and far fewer when the distance is small.
 class EditDistanceTo {
   public:
     explicit EditDistanceTo(std::string_view target);
@@ -20,9 +22,13 @@ class EditDistanceTo {
     [[nodiscard]] std::size_t from(std::string_view text) const;
 
   private:
+    // The distance when it is at most `limit`, else none.
+    [[nodiscard]] std::optional<std::size_t> closeDistance(std::string_view text,
+                                                           std::size_t limit) const;
     // The distance when it is at most `band`, else a value above `band`.
     [[nodiscard]] std::size_t withinBand(std::string_view text, std::size_t band) const;
 
+    std::string target_;
     std::size_t target_size_ = 0;
     std::size_t blocks_ = 0;
     // Each byte's row of masks in match_masks_; row 0, all clear, for a byte the target lacks.

@@ -1,8 +1,6 @@
 #include "grade/grading.hpp"
 
-#include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "grade/compared_text.hpp"
 
@@ -21,14 +19,7 @@ Grade SentText::grade(std::string_view copy, const GradingRules& rules) const {
     const std::string compared = comparedCharacters(copy);
     Grade grade;
     grade.errors = static_cast<std::int32_t>(distance_.from(compared));
-    // With no negative weight the heaviest common run ending at a character is the longest one.
-    const std::vector<std::int32_t> lengths = runs_.commonRunLengths(compared);
-    std::vector<std::int32_t> before(compared.size() + 1, 0);  // the weight of the first i
-    for (std::size_t i = 0; i < compared.size(); ++i) {
-        before[i + 1] = before[i] + solidWeight(compared[i]);
-        const std::size_t start = i + 1 - static_cast<std::size_t>(lengths[i]);
-        grade.solid_characters = std::max(grade.solid_characters, before[i + 1] - before[start]);
-    }
+    grade.solid_characters = runs_.heaviestRun(compared, solidWeights());
     grade.needed_characters = rules.needed_characters;
     grade.passed = grade.solid_characters >= rules.needed_characters &&
                    (!rules.max_errors || grade.errors <= *rules.max_errors);

@@ -9,6 +9,9 @@
 
 namespace copyspeed {
 
+// Bytes are bytes here already.
+void prepareStandardStreams() {}
+
 std::unique_ptr<Terminal> openStandardTerminal() {
     holdClosedStandardDescriptors();
     termios original{};

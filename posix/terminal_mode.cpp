@@ -92,13 +92,10 @@ class TerminalMode final : public Terminal {
         if (finished_) {
             return 0;
         }
-        // The cursor is left visible where the console's cursor stands.
-        Screen last = screen;
-        last.cursor_visible = true;
-        show(last);
-        if (!view_.fits() && !gone()) {
+        showLast(screen);
+        if (!view_.fits() && !gone() && !jobs_.handedBack()) {
             output_.pending().clear();
-            view_.appendCroppedScreen(last, output_.pending());
+            view_.appendCroppedScreen(screen, output_.pending());
             output_.flush();
         }
         handBack();
@@ -176,12 +173,15 @@ class TerminalMode final : public Terminal {
         return true;
     }
 
-    // The screen with the cursor left visible where the console's cursor stands, as the
-    // terminal is left.
+    // The screen as the terminal is left: the cursor visible, at the start of the row under
+    // what the screen shows, so that the shell's prompt starts on a clean line.
     void showLast(const Screen& screen) {
         Screen last = screen;
         last.cursor_visible = true;
-        show(last);
+        if (show(last) && view_.fits()) {
+            view_.appendWayOut(last, output_.pending());
+            output_.flush();
+        }
     }
 
     // The input has ended or the output has gone away.
@@ -200,9 +200,9 @@ class TerminalMode final : public Terminal {
     // The size read afresh; the next frame draws the whole screen.
     void applySize() { view_.resize(readTerminalSize(STDOUT_FILENO)); }
 
-    // Sends what has changed; false when the terminal has gone away.
+    // Sends what has changed; false when the terminal has gone away or is the shell's.
     bool show(const Screen& screen) {
-        if (finished_ || gone()) {
+        if (finished_ || gone() || jobs_.handedBack()) {
             return false;
         }
         if (signal_flags.resize != 0) {
@@ -233,7 +233,7 @@ class TerminalMode final : public Terminal {
     std::optional<SignalHandlers> signals_;
     TerminalOutput output_{STDOUT_FILENO};
     TerminalModes modes_;
-    JobControl jobs_{modes_, output_.pending()};
+    JobControl jobs_{modes_, output_.pending(), pipe_};
     KeyboardInput keyboard_{STDIN_FILENO};
     TerminalView view_;
     bool nothing_waiting_ = false;  // the last look at the input found nothing to read

@@ -32,12 +32,25 @@ RawMode::RawMode(int fd, const termios& original) : fd_(fd), original_(original)
 }
 
 RawMode::~RawMode() {
+    if (forgotten_) {
+        return;
+    }
     // From the background too, so that a process there can still give the terminal back.
     const TerminalOutputAllowed allowed;
     // Keys typed but never read go nowhere, neither to us nor to the shell.
     tcflush(fd_, TCIFLUSH);
     while (tcsetattr(fd_, TCSAFLUSH, &original_) != 0 && errno == EINTR) {
     }
+}
+
+bool RawMode::current() const {
+    termios now{};
+    if (tcgetattr(fd_, &now) != 0) {
+        return false;
+    }
+    return now.c_iflag == raw_.c_iflag && now.c_oflag == raw_.c_oflag &&
+           now.c_lflag == raw_.c_lflag && now.c_cflag == raw_.c_cflag &&
+           now.c_cc[VMIN] == raw_.c_cc[VMIN] && now.c_cc[VTIME] == raw_.c_cc[VTIME];
 }
 
 void RawMode::apply() const {
@@ -71,6 +84,15 @@ TerminalModes::TerminalModes(const termios& original, std::string& out) : origin
 void TerminalModes::handBack() {
     const TerminalOutputAllowed allowed;
     display_.reset();
+    raw_.reset();
+}
+
+void TerminalModes::handBackToShell() {
+    const TerminalOutputAllowed allowed;
+    display_.reset();
+    if (raw_ && !raw_->current()) {
+        raw_->forget();
+    }
     raw_.reset();
 }
 

@@ -19,11 +19,16 @@ class RawMode {
     // are the operator's. In the background this stops the process, as SIGTTOU does by default,
     // until it is in the foreground.
     void apply() const;
+    // Whether the terminal is still in this raw mode: nobody else has set a mode since.
+    [[nodiscard]] bool current() const;
+    // Leaves the terminal's mode as it is at the end: someone else has set their own.
+    void forget() { forgotten_ = true; }
 
   private:
     int fd_;
     termios original_;
     termios raw_;
+    bool forgotten_ = false;
 };
 
 // Autowrap off while this lives; at the end the cursor, its style and the colours are the
@@ -51,6 +56,10 @@ class TerminalModes {
 
     // The undo of both, in the reverse order of making them; from the background too.
     void handBack();
+    // The same from the background, once the shell holds the terminal: the line discipline is
+    // set back only if nobody has set another (a shell sets its own when it takes the terminal
+    // back), and no typed key is dropped: those typed now are the shell's.
+    void handBackToShell();
     // Both made again, after handBack.
     void takeAgain(std::string& out);
     // Both set again while held, after someone else's stop had the terminal.

@@ -10,7 +10,9 @@ import sys
 import tempfile
 import unittest
 
-PROGRAM = os.environ.get("COPYSPEED_SCORE", "build/copyspeed-score")
+from tests.support.programs import command
+
+PROGRAM = command(os.environ.get("COPYSPEED_SCORE", "build/copyspeed-score"))
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 README = os.path.join(SOURCE, "README.md")
 MANUAL = os.path.join(SOURCE, "docs", "copyspeed-score.1")
@@ -79,7 +81,7 @@ class GradeTest(unittest.TestCase):
         return name
 
     def run_score(self, *arguments: str, stdin: bytes = b"") -> tuple[int, str, str]:
-        done = subprocess.run([PROGRAM, *arguments], input=stdin, capture_output=True,
+        done = subprocess.run([*PROGRAM, *arguments], input=stdin, capture_output=True,
                               cwd=self.folder.name, timeout=20)
         return done.returncode, done.stdout.decode("utf-8"), done.stderr.decode("utf-8")
 

@@ -9,8 +9,10 @@ import tempfile
 import unittest
 from concurrent.futures import ThreadPoolExecutor
 
-COPYSPEED = os.environ.get("COPYSPEED", "build/copyspeed")
-SCORE = os.environ.get("COPYSPEED_SCORE", "build/copyspeed-score")
+from tests.support.programs import command
+
+COPYSPEED = command(os.environ.get("COPYSPEED", "build/copyspeed"))
+SCORE = command(os.environ.get("COPYSPEED_SCORE", "build/copyspeed-score"))
 
 SEED = 20261222
 RANDOM_CASES = 300
@@ -93,7 +95,7 @@ def screen_rows(case: Case, lines: list[bytes]) -> list[str]:
     keys = b"x" + case.bits.encode() + b"\r\r" + case.speed.encode() + b"\r"
     keys += case.ratio.encode() + b"\r" + b"".join(line + b"\r" for line in lines)
     keys += b"*\rYES\r"
-    done = subprocess.run([COPYSPEED], input=keys, capture_output=True, timeout=30)
+    done = subprocess.run(COPYSPEED, input=keys, capture_output=True, timeout=30)
     return done.stdout.decode("utf-8").split("\n")[:25]
 
 
@@ -107,7 +109,7 @@ def scored(case: Case, lines: list[bytes], folder: str, index: int,
         file.write(data)
     # Enter alone on the screen takes the standard 50, as leaving the option out does.
     bits = ["--bits-per-word", case.bits] if case.bits else []
-    done = subprocess.run([SCORE, *bits, "--speed", case.speed, "--ratio", case.ratio, path],
+    done = subprocess.run([*SCORE, *bits, "--speed", case.speed, "--ratio", case.ratio, path],
                           capture_output=True, timeout=30)
     return done.returncode, done.stdout.decode("utf-8").splitlines()
 

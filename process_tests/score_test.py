@@ -9,7 +9,12 @@ import sys
 import tempfile
 import unittest
 
-PROGRAM = os.environ.get("COPYSPEED_SCORE", "build/copyspeed-score")
+from tests.support.programs import command, is_windows_build
+
+PROGRAM_PATH = os.environ.get("COPYSPEED_SCORE", "build/copyspeed-score")
+PROGRAM = command(PROGRAM_PATH)
+# A Windows file name holds no line feed, and a command line only what its code page holds.
+WINDOWS = is_windows_build(PROGRAM_PATH)
 VERSION = os.environ.get("COPYSPEED_VERSION", "1.0.0")
 
 WORKED_EXAMPLE = [
@@ -70,7 +75,7 @@ class ScoreTest(unittest.TestCase):
         return name
 
     def run_score(self, *arguments: str, stdin: bytes = b"") -> tuple[int, str, str]:
-        done = subprocess.run([PROGRAM, *arguments], input=stdin, capture_output=True,
+        done = subprocess.run([*PROGRAM, *arguments], input=stdin, capture_output=True,
                               cwd=self.folder.name, timeout=10)
         return done.returncode, done.stdout.decode("utf-8"), done.stderr.decode("utf-8")
 
@@ -97,6 +102,7 @@ class ScoreTest(unittest.TestCase):
              ["All input is legal.", "Error 6 at pgm-ctr: 3103"]),
             ("too_long", (b"e" * 80 + b"\n") * 25 + b"x\n*\n", 1,
              ["Copy has exceeded 2000 chars. Abend."]),
+            ("ctrl_z", b"PARIS\x1aPARIS\r\n*\r\n", 1, ["The  6 th character is illegal."]),
             ("largest_legal", b"0" * 1489, 0,
              ["All input is legal.",
               "Total bit count= 32762  Total Word count= 1  Total character count= 2978"]),
@@ -167,6 +173,11 @@ class ScoreTest(unittest.TestCase):
             "Total bit count= 8  Total Word count= 1  Total character count= 1"])
         self.assertEqual(blocks[2], "==> -x <==\nThe  3 th character is illegal.\n")
 
+    def test_standard_input_is_read_and_written_as_bytes(self) -> None:
+        # No end of input at a Ctrl+Z byte, no CR LF for a line feed.
+        status, out, err = self.run_score("--speed", "20", "-", stdin=b"PA\x1aS\n")
+        self.assertEqual((status, out, err), (1, "The  3 th character is illegal.\n", ""))
+
     def test_exit_statuses(self) -> None:
         self.write("legal", b"PARIS\n")
         self.write("illegal", b"PA*S\n")
@@ -179,7 +190,7 @@ class ScoreTest(unittest.TestCase):
     def test_a_write_error_is_reported(self) -> None:
         self.write("legal", b"PARIS\n")
         with open("/dev/full", "wb") as full:
-            done = subprocess.run([PROGRAM, "--speed", "20", "legal"], stdout=full,
+            done = subprocess.run([*PROGRAM, "--speed", "20", "legal"], stdout=full,
                                   stderr=subprocess.PIPE, cwd=self.folder.name, timeout=10)
         self.assertEqual(done.returncode, 2)
         self.assertEqual(done.stderr, b"copyspeed-score: write error: No space left on device\n")
@@ -250,12 +261,15 @@ class ScoreTest(unittest.TestCase):
             ("it's", "\"it's\""),
             ("bad\udcff", "'bad'$'\\377'"),
         ]
+        if WINDOWS:
+            cases = [(name, quoted) for name, quoted in cases if name.isprintable()]
         for name, quoted in cases:
             with self.subTest(name=name):
                 status, out, err = self.run_score("--speed", "20", name)
                 self.assertEqual((status, out), (2, ""))
                 self.assertEqual(err, f"copyspeed-score: {quoted}: No such file or directory\n")
 
+    @unittest.skipIf(WINDOWS, "a byte that is no UTF-8 cannot be in a Windows file name")
     def test_csv_is_utf8_whatever_the_file_names_hold(self) -> None:
         name = os.fsdecode(b"caf\xc3\xa9\xff.txt")
         self.write(name, b"PARIS\n")

@@ -14,13 +14,21 @@ import time
 import unittest
 
 # The screens are shared with the end-to-end tests.
+from tests.support.programs import command, is_windows_build
 from tests.support.screens import (BITS_PER_WORD, MENU, PARIS_PARIS_RESULTS, TALLY_PAST_ITS_LIMIT,
                                    TITLE, Rows, illegal_character, with_lines)
 
 PROGRAM = os.environ.get("COPYSPEED", "build/copyspeed")
-# A script is the node build.
+# A script is the node build; a .exe the Windows build, run through wine off Windows.
 UNDER_NODE = PROGRAM.endswith(".js")
-COMMAND = ["node", PROGRAM] if UNDER_NODE else [PROGRAM]
+WINDOWS = is_windows_build(PROGRAM)
+COMMAND = ["node", PROGRAM] if UNDER_NODE else command(PROGRAM)
+# A Windows program knows no SIGTERM or SIGHUP; wine hands it SIGINT as the Ctrl+C event.
+TERMINATE_SIGNALS = ((signal.SIGINT,) if WINDOWS else
+                     (signal.SIGTERM, signal.SIGHUP, signal.SIGINT))
+# Long enough for the program to have started and drawn the screen that a key brings: wine takes
+# longer to start a program, the more so beside other tests.
+SETTLE_SECONDS = 2.0 if WINDOWS else 0.3
 VERSION = os.environ.get("COPYSPEED_VERSION", "1.0.0")
 
 
@@ -91,6 +99,11 @@ class StreamModeTest(unittest.TestCase):
         self.assertEqual(status, 0)
         self.assertEqual(lines, dumped(illegal_character(4, "caf\u00e9")))
 
+    def test_a_ctrl_z_byte_is_a_key_not_the_end(self) -> None:
+        status, lines = run(b"x\r\r20\r1\rPA\x1aS\r*\rYES\r")
+        self.assertEqual(status, 0)
+        self.assertEqual(lines, dumped(illegal_character(3, "PA\u2192S")))
+
     def test_the_fatal_error_of_a_tally_past_its_limit(self) -> None:
         copy = b"".join(b"0" * 80 + b"\r" for _ in range(18)) + b"0" * 50 + b"\r"
         status, lines = run(b"x\r\r20\r1\r" + copy + b"*\rYES\r")
@@ -100,17 +113,18 @@ class StreamModeTest(unittest.TestCase):
     # Node reads its input synchronously, so no handler of its runs before the input ends.
     @unittest.skipIf(UNDER_NODE, "node ends by these signals itself")
     def test_terminate_signals_end_with_the_screen(self) -> None:
-        for signal_number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+        for signal_number in TERMINATE_SIGNALS:
             with self.subTest(signal=signal_number):
                 process = subprocess.Popen(COMMAND, stdin=subprocess.PIPE,
                                            stdout=subprocess.PIPE)
                 assert process.stdin is not None
                 process.stdin.write(b"x")
                 process.stdin.flush()
-                time.sleep(0.3)
+                time.sleep(SETTLE_SECONDS)
                 process.send_signal(signal_number)
+                # The input stays open and silent: the signal alone ends the program.
+                self.assertEqual(process.wait(timeout=10), 0)
                 out, _ = process.communicate(timeout=10)
-                self.assertEqual(process.returncode, 0)
                 lines = out.decode("utf-8").split("\n")
                 self.assertEqual(lines, dumped(BITS_PER_WORD))
 
@@ -142,6 +156,9 @@ class StreamModeTest(unittest.TestCase):
             ("reader_gone", keys, gone_writer, None, False,
              "copyspeed: write error: Broken pipe\n"),
         ]
+        if WINDOWS:
+            # wine hands a program whose standard input is closed a handle to a folder.
+            cases = [case for case in cases if case[0] != "closed_input"]
         for case, stdin, stdout, before, screen_printed, message in cases:
             with self.subTest(case):
                 if UNDER_NODE and before is not None:
@@ -173,6 +190,7 @@ class CommandLineTest(unittest.TestCase):
                     (lost.returncode, lost.stderr),
                     (1, b"copyspeed: write error: No space left on device\n"))
 
+    @unittest.skipIf(WINDOWS, "a POSIX terminal's modes; wine's console is checked under tmux")
     def test_help_and_version_leave_the_terminal_alone(self) -> None:
         for option in ("--help", "--version"):
             with self.subTest(option):

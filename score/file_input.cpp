@@ -1,11 +1,10 @@
 #include "score/file_input.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstddef>
 #include <string_view>
+
+#include "score/file_access.hpp"
 
 namespace copyspeed {
 namespace {
@@ -25,12 +24,12 @@ std::variant<CopyFile, std::error_code> CopyFiles::read(const std::string& name,
     if (name == "-") {
         return readFrom(standard_input_, true, limit);
     }
-    const int descriptor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    const int descriptor = openForReading(name);
     if (descriptor < 0) {
         return lastError();
     }
     std::variant<CopyFile, std::error_code> copy = readFrom(descriptor, false, limit);
-    ::close(descriptor);
+    closeFile(descriptor);
     return copy;
 }
 
@@ -41,7 +40,7 @@ std::variant<CopyFile, std::error_code> CopyFiles::readFrom(int descriptor, bool
         leftover_.erase(0, reader.feed(leftover_));
     }
     while (!reader.settled()) {
-        const ssize_t count = ::read(descriptor, buffer_.data(), buffer_.size());
+        const std::ptrdiff_t count = readSome(descriptor, buffer_.data(), buffer_.size());
         if (count < 0) {
             if (errno == EINTR) {
                 continue;

@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <optional>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "score/copy_score.hpp"
+#include "score/file_access.hpp"
 #include "score/file_input.hpp"
 #include "score/options.hpp"
 #include "score/quoting.hpp"
@@ -41,7 +40,7 @@ void tryHelp() {
 }
 
 int scoreFiles(const copyspeed::ScoreOptions& options) {
-    copyspeed::CopyFiles files(STDIN_FILENO);
+    copyspeed::CopyFiles files(copyspeed::STANDARD_INPUT);
     // The sent text first, so that "--sent -" takes standard input before any copy does.
     std::optional<copyspeed::Grading> grading;
     if (options.sent_file) {
@@ -70,6 +69,7 @@ int scoreFiles(const copyspeed::ScoreOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    copyspeed::useBinaryStandardStreams();
     using copyspeed::CommandLine;
     const CommandLine command =
         copyspeed::parseCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));

@@ -36,12 +36,11 @@ node_packages() {
     fi
 }
 
-# The wasm programs: the pages' scripts and the stream mode for node.
+# The wasm programs: the page's script and the stream mode for node.
 programs() {
     quietly "configure" emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel \
         -DBUILD_TESTING=OFF -DCOPYSPEED_WERROR=ON
-    quietly "compile" cmake --build "$build" -j "$(nproc)" --target copyspeed copyspeed-stream \
-        copyspeed-score-wasm
+    quietly "compile" cmake --build "$build" -j "$(nproc)" --target copyspeed copyspeed-stream
 }
 
 page_copyspeed() {
@@ -52,10 +51,17 @@ page_copyspeed() {
         PAGE_JS="$root/web/page/copyspeed-page.js" PROGRAM_JS="$build/copyspeed.js"
 }
 
+# copyspeed-score's page, from a build of its own optimized for speed rather than size: grading a
+# pile is a loop that runs nearly twice as fast with the inlining that -Os leaves out.
 page_copyspeed_score() {
+    local tree=$build/score-page-build
+    quietly "configure the score page" emcmake cmake -S "$root" -B "$tree" \
+        -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCOPYSPEED_WERROR=ON
+    quietly "compile the score page" cmake --build "$tree" -j "$(nproc)" \
+        --target copyspeed-score-wasm
     quietly "score page" python3 "$root/web/page/make_page.py" \
         "$root/web/page/copyspeed-score.html" "$build/copyspeed-score.html" \
-        PAGE_JS="$root/web/page/copyspeed-score-page.js" PROGRAM_JS="$build/copyspeed-score-wasm.js"
+        PAGE_JS="$root/web/page/copyspeed-score-page.js" PROGRAM_JS="$tree/copyspeed-score-wasm.js"
 }
 
 node_packages

@@ -19,6 +19,7 @@ ALLOWED = {
     "console": {"console", "numbers"},
     "terminal": {"terminal", "console", "encoding", "numbers"},
     "posix": {"posix", "terminal", "console", "encoding", "numbers"},
+    "windows": {"windows", "terminal", "console", "encoding", "numbers"},
     "web": {"web", "terminal", "console", "encoding", "numbers"},
     "copy": {"copy", "numbers"},
     "speed": {"speed", "copy", "numbers"},

@@ -26,7 +26,8 @@ mapfile -t cpp < <(git ls-files '*.cpp' '*.hpp')
 echo "lint: clang-format on ${#cpp[@]} files"
 clang-format --dry-run -Werror "${cpp[@]}"
 
-mapfile -t sources < <(git ls-files -- '*.cpp' | grep -E '^(numbers|encoding|console|terminal|posix|copy|speed|messages|grade|flow|score|tests)/')
+mapfile -t sources < <(git ls-files -- '*.cpp' | grep -E '^(numbers|encoding|console|terminal|posix|copy|speed|messages|grade|flow|score|tests)/' |
+    grep -v '_windows\.cpp$')
 echo "lint: clang-tidy on ${#sources[@]} sources and unit tests"
 # The configuration's header filter covers the headers these sources include; xargs fails when
 # any run does.
@@ -49,9 +50,10 @@ printf '%s\n' "${fuzz_sources[@]}" |
     exit 1
 }
 
-# The browser backend compiles only with emscripten: its sources are checked against the wasm
-# build's compile commands (scripts/build-web.sh), with emscripten's own headers.
-mapfile -t web_sources < <(git ls-files -- 'web/*.cpp')
+# The browser backend and the score page's entry compile only with emscripten: their sources are
+# checked against the wasm build's compile commands (scripts/build-web.sh), with emscripten's own
+# headers.
+mapfile -t web_sources < <(git ls-files -- 'web/*.cpp' 'score_page/*.cpp')
 web_build=$root/build-web
 if [ ! -f "$web_build/compile_commands.json" ]; then
     echo "lint: clang-tidy on web/ skipped: no $web_build/compile_commands.json (scripts/build-web.sh)"
@@ -59,12 +61,36 @@ elif ! sysroot="$(NODE_PATH=/usr/share/nodejs em-config CACHE 2>/dev/null)/sysro
     [ ! -d "$sysroot/include" ]; then
     echo "lint: clang-tidy on web/ skipped: no emscripten headers (Debian: apt-get install emscripten)"
 else
-    echo "lint: clang-tidy on ${#web_sources[@]} sources of web/"
+    echo "lint: clang-tidy on ${#web_sources[@]} sources of web/ and score_page/"
     clang-tidy -p "$web_build" --quiet --extra-arg=--target=wasm32-unknown-emscripten \
         --extra-arg=--sysroot="$sysroot" --extra-arg=-isystem"$sysroot/include/c++/v1" \
         --extra-arg=-D__EMSCRIPTEN__ "${web_sources[@]}" >"$build/clang-tidy-web.log" 2>&1 || {
         grep -E 'error:|warning:' -A3 "$build/clang-tidy-web.log" >&2 || cat "$build/clang-tidy-web.log" >&2
         echo "lint: clang-tidy found problems in web/" >&2
+        exit 1
+    }
+fi
+
+# The Windows sources, once scripts/build-windows.sh has configured the Windows build: clang-tidy
+# takes them as mingw-w64 compiles them, with its own compiler headers but mingw's libraries.
+windows_build=$root/build-windows
+if [ ! -f "$windows_build/compile_commands.json" ]; then
+    echo "lint: clang-tidy on the Windows sources skipped: no $windows_build/compile_commands.json (scripts/build-windows.sh)"
+else
+    mapfile -t windows_sources < <(git ls-files -- 'windows/*.cpp' '*_windows.cpp')
+    echo "lint: clang-tidy on ${#windows_sources[@]} Windows sources"
+    gcc_root=/usr/lib/gcc/x86_64-w64-mingw32/$(x86_64-w64-mingw32-g++-posix -dumpversion)
+    windows_args=(--extra-arg=--target=x86_64-w64-mingw32 --extra-arg=-Wno-unknown-warning-option)
+    for folder in "$gcc_root/include/c++" "$gcc_root/include/c++/x86_64-w64-mingw32" \
+        "$gcc_root/include/c++/backward" /usr/x86_64-w64-mingw32/include; do
+        windows_args+=("--extra-arg=-isystem$folder")
+    done
+    printf '%s\n' "${windows_sources[@]}" |
+        xargs -P "$(nproc)" -n 4 clang-tidy -p "$windows_build" --quiet "${windows_args[@]}" \
+            >"$build/clang-tidy-windows.log" 2>&1 || {
+        grep -E 'error:|warning:' -A3 "$build/clang-tidy-windows.log" >&2 ||
+            cat "$build/clang-tidy-windows.log" >&2
+        echo "lint: clang-tidy found problems in the Windows sources" >&2
         exit 1
     }
 fi

@@ -12,4 +12,9 @@ namespace copyspeed {
 // its signal handlers are installed while it lives.
 std::unique_ptr<Terminal> openStandardTerminal();
 
+// Readies standard input, output and error before the program reads or prints anything, so that
+// bytes pass as they are on every platform (Windows' text mode would write CR LF and end input at
+// a Ctrl+Z byte). Also defined by each backend.
+void prepareStandardStreams();
+
 }  // namespace copyspeed

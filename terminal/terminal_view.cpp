@@ -76,4 +76,24 @@ void TerminalView::appendCroppedScreen(const Screen& screen, std::string& out) c
     escape::appendCursorPosition(std::max(rows, 0) + 1, 1, out);
 }
 
+void TerminalView::appendWayOut(const Screen& screen, std::string& out) const {
+    int last_shown = 0;
+    std::string text;
+    for (int row = 1; row <= frame_.rows; ++row) {
+        text.clear();
+        appendRowText(screen, row, SCREEN_COLUMNS, text);
+        if (!text.empty()) {
+            last_shown = row;
+        }
+    }
+    if (last_shown < size_.rows) {
+        escape::appendCursorPosition(last_shown + 1, 1, out);
+        return;
+    }
+    // A line feed on the last row scrolls; the line it brings in takes the terminal's colours.
+    escape::appendCursorPosition(size_.rows, 1, out);
+    out += escape::DEFAULT_RENDITION;
+    out += '\n';
+}
+
 }  // namespace copyspeed

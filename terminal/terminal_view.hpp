@@ -29,6 +29,12 @@ class TerminalView {
     // on a line of its own: how the program leaves such a terminal.
     void appendCroppedScreen(const Screen& screen, std::string& out) const;
 
+    // Appends, after the last frame of `screen`, the cursor's move to the start of the row under
+    // the last row that shows anything, scrolling one line first when that row is the
+    // terminal's last, so that what comes next (the shell's prompt) starts on a clean line under
+    // the screen: how the program leaves a terminal that the screen fits.
+    void appendWayOut(const Screen& screen, std::string& out) const;
+
     [[nodiscard]] bool fits() const { return fits_; }
 
   private:

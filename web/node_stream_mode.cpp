@@ -135,6 +135,9 @@ class NodeStreamMode final : public Terminal {
 
 }  // namespace
 
+// Bytes are bytes here already.
+void prepareStandardStreams() {}
+
 std::unique_ptr<Terminal> openStandardTerminal() {
     return std::make_unique<NodeStreamMode>();
 }

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "terminal/key_decoder.hpp"
 #include "tests/support/scripted_terminal.hpp"
 
 namespace copyspeed {
@@ -123,6 +126,44 @@ TEST_F(TextConsoleTest, BackspaceAfterFillingTheBottomRow) {
     EXPECT_EQ(rowString(after, 24), std::string(79, 'w'));
     EXPECT_EQ(after.row, 24);
     EXPECT_EQ(after.column, 80);
+}
+
+// Keys that come in one burst are edited as the same keys one burst each: the line, the screen
+// and the cursor come out alike, also where the burst passes the limit or the bottom row.
+TEST(TextConsoleBurstTest, OneBurstEditsAsKeysOneAtATime) {
+    const struct {
+        const char* name;
+        int row;
+        std::string keys;
+    } cases[] = {
+        {"editing_inside_a_run", 5, "abc\bde\x1b[Dfg\x1bhij\r"},
+        {"over_the_limit", 3, std::string(250, 'a') + "bcdefgh\b\bxy\r"},
+        {"across_the_bottom_row", 24, std::string(170, 'q') + "\x7f\x7frs\r"},
+        {"function_key_in_a_run", 10, "ab\x1bOPcd\x1b[Aef\r"},
+    };
+    for (const auto& c : cases) {
+        ScriptedTerminal burst_terminal;
+        TextConsole burst{burst_terminal};
+        ScriptedTerminal keys_terminal;
+        TextConsole keys{keys_terminal};
+        burst_terminal.type(c.keys);
+        KeyDecoder decoder;
+        std::vector<InputEvent> events;
+        for (const char byte : c.keys) {
+            decoder.feed(static_cast<std::uint8_t>(byte), 0, events);
+        }
+        for (const InputEvent& event : events) {
+            keys_terminal.press(event.key);
+        }
+        locateAt(burst, c.row, 1);
+        locateAt(keys, c.row, 1);
+        EXPECT_EQ(burst.lineInput(), keys.lineInput()) << c.name;
+        EXPECT_EQ(burst.screen().cells, keys.screen().cells) << c.name;
+        EXPECT_EQ(burst.screen().row, keys.screen().row) << c.name;
+        EXPECT_EQ(burst.screen().column, keys.screen().column) << c.name;
+        EXPECT_EQ(burst_terminal.frames().size(), 1U) << c.name;
+        EXPECT_EQ(keys_terminal.frames().size(), events.size()) << c.name;
+    }
 }
 
 TEST_F(TextConsoleTest, FunctionKeysAreStoredAsCodeZero) {

@@ -37,7 +37,8 @@ TEST(ComparedTextTest, WeightsAsTheApparentSpeedCountsThem) {
         {'/', 2}, {'@', 0}, {'-', 0}, {'*', 0}, {'\x82', 0}, {'\x09', 0}, {'\x00', 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(solidWeight(c.character), c.weight) << static_cast<int>(c.character);
+        EXPECT_EQ(solidWeights().at(static_cast<std::uint8_t>(c.character)), c.weight)
+            << static_cast<int>(c.character);
     }
 }
 

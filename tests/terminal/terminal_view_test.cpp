@@ -7,6 +7,8 @@
 #include <regex>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "tests/support/ansi_emulator.hpp"
 
@@ -123,6 +125,45 @@ TEST(TerminalView, TheCroppedScreenIsWhatFitsAboveTheLastRow) {
     EXPECT_EQ(linesAfterClear(out),
               (std::map<int, std::string>{{1, first.substr(0, 30)}, {2, "  é"}, {3, ""}, {4, ""}}));
     EXPECT_TRUE(out.ends_with("\x1b[4;1H"));
+}
+
+TEST(TerminalView, TheWayOutLeavesTheCursorUnderTheLastRowThatShowsAnything) {
+    struct Case {
+        const char* name;
+        int terminal_rows;
+        std::vector<std::pair<int, std::uint8_t>> rows_shown;  // a row and a code in column 80
+        std::string way_out;
+    };
+    const Case cases[] = {
+        {"empty_screen", SCREEN_ROWS, {}, "\x1b[1;1H"},
+        {"below_the_last_row", SCREEN_ROWS, {{3, 'x'}, {14, 'x'}}, "\x1b[15;1H"},
+        // Every kind of blank shows nothing.
+        {"blanks_of_every_kind",
+         SCREEN_ROWS,
+         {{14, 'x'}, {15, ' '}, {16, 0x00}, {17, 0xFF}},
+         "\x1b[15;1H"},
+        {"a_glyph_of_a_control_code", SCREEN_ROWS, {{20, 0x01}}, "\x1b[21;1H"},
+        // On the terminal's last row: one line scrolled, in the terminal's colours.
+        {"last_row_of_25", SCREEN_ROWS, {{25, 'x'}}, "\x1b[25;1H\x1b[0m\n"},
+        {"row_24_of_24", SCROLL_ROWS, {{24, 'x'}}, "\x1b[24;1H\x1b[0m\n"},
+        // Row 25 is not shown on 24 rows, so it does not count.
+        {"row_25_unseen_on_24", SCROLL_ROWS, {{10, 'x'}, {25, 'x'}}, "\x1b[11;1H"},
+        {"room_below_on_a_taller_terminal", 30, {{25, 'x'}}, "\x1b[26;1H"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Screen screen;
+        for (const auto& [row, code] : c.rows_shown) {
+            screen.at(row, SCREEN_COLUMNS).code = code;
+        }
+        TerminalView view;
+        view.resize({c.terminal_rows, SCREEN_COLUMNS});
+        std::string frame;
+        view.appendFrame(screen, frame);
+        std::string out;
+        view.appendWayOut(screen, out);
+        EXPECT_EQ(out, c.way_out);
+    }
 }
 
 }  // namespace

@@ -139,7 +139,10 @@
   }
 
   function renderTable(header, rows) {
-    const head = header.map((name) => `<th class="${name}" scope="col">${name}</th>`).join('');
+    // The column names as the CSV has them, free to break after an underscore.
+    const head = header
+      .map((name) => `<th class="${name}" scope="col">${name.replaceAll('_', '_<wbr>')}</th>`)
+      .join('');
     const body = rows
       .map((cells) => {
         const status = cells[1];
@@ -176,13 +179,16 @@
       cells[1] === 'legal' ? Number(cells[column('apparent_wpm')]) : null,
     );
     const known = speeds.filter((speed) => speed !== null);
+    // The speed the keyer really sent (the actual speed, the same for every copy), for the eye.
+    const sentAt = rows.find((cells) => cells[1] === 'legal')?.[column('actual_wpm')];
     const width = 800;
     const height = 240;
     const left = 44;
-    const top = 8;
+    const top = 16;
     const bottom = 18;
-    let low = Math.min(0, ...known);
-    let high = Math.max(0, ...known);
+    const marked = sentAt === undefined ? known : [...known, Number(sentAt)];
+    let low = Math.min(0, ...marked);
+    let high = Math.max(0, ...marked);
     if (high === low) {
       high = low + 1;
     }
@@ -221,14 +227,21 @@
         mark = passed ? ' passed' : ' failed';
         verdict = passed ? ', passed' : ', not passed';
       }
-      const barTop = Math.min(y(speed), zero);
-      const barHeight = Math.abs(y(speed) - zero);
+      // A copy at no speed still has a visible bar.
+      const barHeight = Math.max(Math.abs(y(speed) - zero), 1.5);
+      const barTop = speed < 0 ? zero : zero - barHeight;
       parts.push(
         `<rect class="bar${mark}" x="${x}" y="${barTop.toFixed(2)}" width="${w}" ` +
           `height="${barHeight.toFixed(2)}"><title>${name}: ${cells[column('apparent_wpm')]} ` +
           `WPM${verdict}</title></rect>`,
       );
     });
+    if (sentAt !== undefined) {
+      const at = y(Number(sentAt)).toFixed(1);
+      parts.push(`<line class="sent" x1="${left}" x2="${width}" y1="${at}" y2="${at}"/>`);
+      parts.push(`<text x="${width - 2}" y="${(Number(at) - 3).toFixed(1)}" text-anchor="end">` +
+        `actual speed ${escapeHtml(sentAt)}</text>`);
+    }
     parts.push(`<line class="axis" x1="${left}" x2="${width}" y1="${zero}" y2="${zero}"/>`);
     parts.push(`<line class="axis" x1="${left}" x2="${left}" y1="${top}" y2="${height - bottom}"/>`);
     parts.push(
@@ -310,8 +323,10 @@
   function chooseCopies(files) {
     const started = performance.now();
     const list = [...files];
-    reading = Promise.all(list.map(readFile)).then((read) => {
-      copies = read;
+    // Read at once, taken in the order chosen: a later choice read sooner still comes last.
+    const read = Promise.all(list.map(readFile));
+    reading = Promise.all([reading, read]).then(([, files]) => {
+      copies = files;
     });
     element('summary').textContent = `Reading ${list.length} files\u2026`;
     update(started);
@@ -319,10 +334,11 @@
 
   function chooseSent(file) {
     const started = performance.now();
-    reading = (file ? readFile(file) : Promise.resolve(null)).then((read) => {
-      sent = read;
+    const read = file ? readFile(file) : Promise.resolve(null);
+    reading = Promise.all([reading, read]).then(([, text]) => {
+      sent = text;
       for (const field of GRADING) {
-        element(field.id).disabled = !read;
+        element(field.id).disabled = !text;
       }
     });
     update(started);
@@ -353,8 +369,14 @@
 
   element('copies').addEventListener('change', (event) => chooseCopies(event.target.files));
   element('sent').addEventListener('change', (event) => chooseSent(event.target.files[0]));
+  // A pile is scored again once typing pauses, not at every key.
+  let typed = null;
   for (const field of [...SETTINGS, ...GRADING]) {
-    element(field.id).addEventListener('input', () => update(performance.now()));
+    element(field.id).addEventListener('input', () => {
+      clearTimeout(typed);
+      const started = performance.now();
+      typed = setTimeout(() => update(started), 150);
+    });
   }
   element('settings').addEventListener('submit', (event) => event.preventDefault());
   element('download-csv').addEventListener('click', () =>

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Cross-builds copyspeed and copyspeed-score for 64-bit Windows with Debian's mingw-w64, statically
+# (the .exe files need nothing but the system's own DLLs), and packs them with the README, the
+# licence and the manual pages as HTML into copyspeed-VERSION-windows-x86_64.zip.
+#
+# Usage, from the repository's root: scripts/build-windows.sh [cmake-option ...]
+# Leaves build-windows/copyspeed.exe, build-windows/copyspeed-score.exe and the zip in
+# build-windows; any options go to cmake's configure step (scripts/test-windows.sh adds the
+# tests that way). Missing tools are installed with apt-get, which needs root. Quiet on success
+# apart from a short summary.
+set -euo pipefail
+
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$repo/build-windows
+jobs=$(nproc)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+script=build-windows
+# shellcheck source=scripts/common.sh
+source "$repo/scripts/common.sh"
+
+missing=()
+command -v x86_64-w64-mingw32-g++-posix >/dev/null || missing+=(g++-mingw-w64-x86-64-posix)
+command -v mandoc >/dev/null || missing+=(mandoc)
+command -v zip >/dev/null || missing+=(zip)
+if [ ${#missing[@]} -gt 0 ]; then
+    [ "$(id -u)" = 0 ] || fail "run as root to install ${missing[*]}"
+    echo "build-windows: installing ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    quietly "apt-get update" apt-get update -q
+    quietly "apt-get install ${missing[*]}" \
+        apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# Warnings are errors, but for g++ 12's -Wrestrict, which at -O2 warns of overlaps that
+# cannot happen inside std::string's own code (GCC bug 105329).
+quietly "configuring" cmake -S "$repo" -B "$build" \
+    -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/x86_64-w64-mingw32.cmake" -DCMAKE_BUILD_TYPE=Release \
+    -DBUILD_TESTING=OFF -DCOPYSPEED_WERROR=ON -DCMAKE_CXX_FLAGS=-Wno-restrict "$@"
+quietly "building" cmake --build "$build" -j "$jobs"
+for program in copyspeed copyspeed-score; do
+    [ -f "$build/$program.exe" ] || fail "$build/$program.exe was not built"
+    # Static: the only DLLs named are the system's own.
+    dlls=$(x86_64-w64-mingw32-objdump -p "$build/$program.exe" | sed -n 's/^\s*DLL Name: //p' |
+        grep -viE '^(kernel32|msvcrt|user32|advapi32|ntdll|ws2_32|shell32|ucrtbase|api-ms-.*)\.dll$' ||
+        true)
+    [ -z "$dlls" ] || fail "$program.exe needs DLLs that Windows lacks: $dlls"
+done
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[ -n "$version" ] || fail "no project version in $build/CMakeCache.txt"
+name=copyspeed-$version-windows-x86_64
+stage=$work/$name
+mkdir -p "$stage"
+cp "$build/copyspeed.exe" "$build/copyspeed-score.exe" "$stage/"
+cp "$repo/README.md" "$stage/README.md"
+cp "$repo/LICENSE" "$stage/LICENSE.txt"
+for page in copyspeed copyspeed-score; do
+    mandoc -Thtml "$repo/docs/$page.1" >"$stage/$page.html" 2>"$work/mandoc.log" || {
+        cat "$work/mandoc.log" >&2
+        fail "the manual page $page.1 as HTML"
+    }
+done
+rm -f "$build/$name.zip"
+(cd "$work" && quietly "packing $name.zip" zip -q -r -X "$build/$name.zip" "$name")
+echo "build-windows: $build/copyspeed.exe, $build/copyspeed-score.exe and $build/$name.zip"

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The Windows build's tests under wine: scripts/build-windows.sh with the unit tests (GoogleTest
+# built for Windows from the sources Debian ships, once, inside the build folder), then ctest on
+# the whole build folder: the unit tests, the process tests of stream mode and of
+# copyspeed-score with the same expected output as on Linux, and the console mode in tmux.
+#
+# Usage, from the repository's root: scripts/test-windows.sh
+# Missing tools are installed with apt-get, which needs root. wine gets a prefix of its own in
+# build-windows/wine (the first start makes it, which takes a while). Quiet on success apart from
+# a short summary.
+set -euo pipefail
+
+readonly GTEST_SOURCES=/usr/src/googletest
+
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$repo/build-windows
+toolchain=$repo/cmake/x86_64-w64-mingw32.cmake
+gtest_prefix=$build/googletest
+jobs=$(nproc)
+work=$(mktemp -d)
+
+script=test-windows
+# shellcheck source=scripts/common.sh
+source "$repo/scripts/common.sh"
+
+missing=()
+command -v x86_64-w64-mingw32-g++-posix >/dev/null || missing+=(g++-mingw-w64-x86-64-posix)
+command -v wine >/dev/null || missing+=(wine)
+command -v tmux >/dev/null || missing+=(tmux)
+[ -f "$GTEST_SOURCES/CMakeLists.txt" ] || missing+=(googletest)
+if [ ${#missing[@]} -gt 0 ]; then
+    [ "$(id -u)" = 0 ] || fail "run as root to install ${missing[*]}"
+    echo "test-windows: installing ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    quietly "apt-get update" apt-get update -q
+    quietly "apt-get install ${missing[*]}" \
+        apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+export WINEPREFIX=$build/wine WINEDEBUG=-all
+mkdir -p "$build"
+# One wine server for the whole run: each program then starts in a fraction of a second.
+wineserver -p 2>/dev/null || true
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+# The first start makes the prefix; the tests themselves say whether wine works.
+wine cmd /c exit >/dev/null 2>&1 || true
+
+if [ ! -f "$gtest_prefix/lib/cmake/GTest/GTestConfig.cmake" ]; then
+    echo "test-windows: building GoogleTest for Windows"
+    quietly "configuring GoogleTest" cmake -S "$GTEST_SOURCES" -B "$build/googletest-build" \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF \
+        -Dgtest_disable_pthreads=ON -DCMAKE_INSTALL_PREFIX="$gtest_prefix" \
+        -DCMAKE_INSTALL_LIBDIR=lib
+    quietly "building GoogleTest" cmake --build "$build/googletest-build" -j "$jobs"
+    quietly "installing GoogleTest" cmake --install "$build/googletest-build"
+fi
+
+# The emulator lets gtest_discover_tests list the tests at build time and ctest run them.
+bash "$repo/scripts/build-windows.sh" -DBUILD_TESTING=ON -DCMAKE_CROSSCOMPILING_EMULATOR=wine \
+    -DGTest_DIR="$gtest_prefix/lib/cmake/GTest" -DCMAKE_FIND_ROOT_PATH="/usr/x86_64-w64-mingw32;$gtest_prefix"
+
+if ! ctest --test-dir "$build" --output-on-failure -j "$jobs" >"$work/ctest.log" 2>&1; then
+    cat "$work/ctest.log" >&2
+    fail "tests under wine"
+fi
+summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$work/ctest.log") ||
+    fail "no ctest summary in its output"
+total=${summary##* out of }
+[ "$total" -gt 0 ] || fail "ctest ran no test"
+grep -E '^Total Test time' "$work/ctest.log" || true
+echo "test-windows: $summary, in ${SECONDS}s"
+echo "windows: $total passed, 0 failed"
