@@ -36,7 +36,9 @@ document.getElementById('copies').addEventListener('change', async (event) => {
   document.getElementById('scores').innerHTML = '<thead><tr><th>file</th><th>bytes</th></tr>' +
     '</thead><tbody>' + read.map((file) => '<tr><td>' + escape(file.name) + '</td><td>' +
     file.bytes.length + '</td></tr>').join('') + '</tbody>';
-  requestAnimationFrame(() => { window.lastSeconds = (performance.now() - started) / 1000; });
+  requestAnimationFrame(() => requestAnimationFrame(() => {
+    window.lastSeconds = (performance.now() - started) / 1000;
+  }));
 });
 </script></body></html>
 `;
@@ -91,8 +93,9 @@ async function main() {
 
   const chromium = await launchBrowser();
 
-  // One choice on a fresh page: the page's own figure (change event to the frame after the
-  // table) and the one seen from here (the files handed over, then the rows there).
+  // One choice on a fresh page: the page's own figure (from the change event to the frame after
+  // the one that drew the table) and the one seen from here (the files handed over, then the
+  // rows there).
   async function choice(url, prepare, secondsIn) {
     const page = await newPage(chromium.browser);
     await page.goto(url);
@@ -117,8 +120,10 @@ async function main() {
     if (graded) {
       await (await page.$('#sent')).uploadFile(path.join(scratch, 'sent.txt'));
     }
-    // The program ready, as it is long before an examiner has chosen the files.
+    // The program ready and the page at rest, as they are long before an examiner has chosen
+    // the files.
     await page.evaluate(() => window.copyspeedScore.csv().catch(() => null));
+    await new Promise((resolve) => setTimeout(resolve, 500));
   };
   const rows = {
     anchor: [],

@@ -13,7 +13,7 @@ const TEXT_MODE_THEME = {
 };
 const ROWS = 25;
 const COLUMNS = 80;
-// Half a period of the text mode's blink, as a PC shows it (16 of its 60 frames a second).
+// Half a period of the text mode's blink: 16 frames of a 60 Hz screen.
 const BLINK_HALF_PERIOD_MS = 267;
 // The byte of Ctrl+C: the break request, which Ctrl+Break gives too.
 const BREAK_BYTE = 0x03;

@@ -289,9 +289,14 @@
   // the change was made.
   async function update(started) {
     const ticket = ++shownRun;
+    await Promise.all([reading, scoring]);
+    // A later change is shown instead: a pile is not scored for nothing.
+    if (ticket !== shownRun) {
+      return;
+    }
     const result = await run('csv');
     if (ticket !== shownRun) {
-      return; // a later change is being shown
+      return;
     }
     // Before any copy is chosen, a missing keyer speed or FILE is no mistake yet: the page waits.
     const waiting = /^[^:]+: (FILE: none given|--speed: required)/;
@@ -313,11 +318,14 @@
     element('download-json').disabled = false;
     const summary = summaryOf(rows, graded, header);
     element('summary').textContent = summary;
-    requestAnimationFrame(() => {
-      const seconds = (performance.now() - started) / 1000;
-      window.copyspeedScore.lastSeconds = seconds;
-      element('summary').textContent = `${summary} Scored in ${seconds.toFixed(2)} s.`;
-    });
+    // The frame after the next: the table has then been laid out and painted once.
+    requestAnimationFrame(() =>
+      requestAnimationFrame(() => {
+        const seconds = (performance.now() - started) / 1000;
+        window.copyspeedScore.lastSeconds = seconds;
+        element('summary').textContent = `${summary} Scored in ${seconds.toFixed(2)} s.`;
+      }),
+    );
   }
 
   function chooseCopies(files) {
