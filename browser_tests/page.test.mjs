@@ -34,6 +34,8 @@ function recordTitleShown() {
 
 async function openPage(url = PAGE_URL) {
   const page = await newPage(chromium.browser);
+  page.requests = [];
+  page.on('request', (request) => page.requests.push(request.url()));
   await page.evaluateOnNewDocument(recordTitleShown);
   await page.goto(url);
   await page.waitForFunction(() => window.titleShownAt !== undefined, { timeout: 5000 });
@@ -102,11 +104,14 @@ async function pixels(page, points) {
 }
 
 describe('the page opened from disk', () => {
-  it('shows the title within a second of loading, focused, with no error', async () => {
+  it('shows the title within a second of loading, focused, needing nothing beside it', async () => {
     const page = await openPage();
     const shownAt = await page.evaluate(() => window.titleShownAt);
     assert.ok(shownAt < 1000, `the title came ${shownAt} ms after the navigation`);
     assert.deepEqual(await screen(page), nativeScreen(''));
+    // One file: nothing is loaded but the page and what it holds (the program as a data: URL),
+    // so the page works offline.
+    assert.deepEqual(page.requests.filter((url) => !url.startsWith('data:')), [PAGE_URL]);
     // Focus on load: the keys go to the terminal without a click.
     assert.equal(await page.evaluate(() => document.activeElement.classList.contains('xterm-helper-textarea')), true);
     assert.deepEqual(page.errors, []);

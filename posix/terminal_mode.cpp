@@ -62,8 +62,11 @@ class TerminalMode final : public Terminal {
                 pipe_.drain();
             }
             KeyboardInput::takeSignals(input);
-            nothing_waiting_ = !(ready > 0 && fds[0].revents != 0);
-            if (!nothing_waiting_) {
+            const bool readable = ready > 0 && fds[0].revents != 0;
+            if (ready >= 0) {
+                nothing_waiting_ = !readable;
+            }
+            if (readable) {
                 readBlock(input);
             }
             decode(input);
