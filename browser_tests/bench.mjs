@@ -2,7 +2,7 @@
 // with the same terminal options that echoes what is typed. Prints; asserts nothing.
 //   the page's size, and gzipped
 //   the title: from the navigation to the terminal's rows showing it (the echo page: its prompt)
-//   a typed key: from its keydown to the terminal's rows changing, median and p95 over 200 keys
+//   a typed key: from its keydown to its letter in the terminal's rows, median and p95 over 200 keys
 // Usage: node browser_tests/bench.mjs   (after scripts/build-web.sh)
 import fs from 'node:fs';
 import os from 'node:os';
@@ -28,7 +28,7 @@ ${fs.readFileSync(path.join(XTERM, 'css/xterm.css'), 'utf-8')}</style></head>
 <script>${fs.readFileSync(path.join(XTERM, 'lib/xterm.js'), 'utf-8')}</script>
 <script>${options}
 terminal.open(document.getElementById('terminal'));
-terminal.onData((data) => terminal.write(data));
+terminal.onData((data) => terminal.write(data.replace(/\\r/g, '\\r\\n')));
 terminal.write('COPYSPEED echo');
 terminal.focus();</script></body></html>`;
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'copyspeed-echo-'));
@@ -65,29 +65,32 @@ async function titleTimes(browser, url) {
   return times;
 }
 
-// Each key's time from keydown to the first change of the terminal's rows.
+// Each letter's time from its keydown to the first change of the text in the terminal's rows
+// (a redraw of the cursor alone does not count).
 async function keyTimes(browser, url, before) {
   const page = await open(browser, url);
   await page.keyboard.type(before);
   await new Promise((resolve) => setTimeout(resolve, 300));
   await page.evaluate(() => {
     window.keyTimes = [];
-    let pressedAt = null;
-    document.addEventListener('keydown', () => {
-      pressedAt = performance.now();
+    const rows = document.querySelector('.xterm-rows');
+    let pressed = null;
+    document.addEventListener('keydown', (event) => {
+      pressed = event.key.length === 1 ? { at: performance.now(), text: rows.textContent } : null;
     }, true);
     new MutationObserver(() => {
-      if (pressedAt !== null) {
-        window.keyTimes.push(performance.now() - pressedAt);
-        pressedAt = null;
+      if (pressed !== null && rows.textContent !== pressed.text) {
+        window.keyTimes.push(performance.now() - pressed.at);
+        pressed = null;
       }
-    }).observe(document.querySelector('.xterm-rows'), { subtree: true, childList: true, characterData: true });
+    }).observe(rows, { subtree: true, childList: true, characterData: true });
   });
   const times = [];
   const letters = 'PARIS';
   for (let key = 0; key < KEYS; key += 1) {
     if (key > 0 && key % LINE === 0) {
-      await press(page, 'Enter');
+      await page.keyboard.press('Enter');
+      await new Promise((resolve) => setTimeout(resolve, 100));
     }
     times.push(await press(page, letters[key % letters.length]));
   }

@@ -42,7 +42,9 @@ mkdir -p "$build"
 # One wine server for the whole run: each program then starts in a fraction of a second.
 wineserver -p 2>/dev/null || true
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
-# The first start makes the prefix; the tests themselves say whether wine works.
+# The first start makes the prefix and starts wine's services, which stay with the server: with
+# their output nowhere, so that they hold no test's output open. The tests themselves say whether
+# wine works.
 wine cmd /c exit >/dev/null 2>&1 || true
 
 if [ ! -f "$gtest_prefix/lib/cmake/GTest/GTestConfig.cmake" ]; then

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "terminal/escape_sequences.hpp"
 #include "terminal/screen_text.hpp"
@@ -10,16 +11,29 @@
 namespace copyspeed {
 namespace {
 
-// The notice shown instead of the screen, broken at blanks to fit, as autowrap is off.
+// The notice shown instead of the screen, in the terminal's default colours.
 void appendTooSmallNotice(TerminalSize size, std::string& out) {
+    out += escape::DEFAULT_RENDITION;
+    out += escape::CURSOR_HOME;
+    out += escape::CLEAR_TERMINAL;
+    int row = 1;
+    for (const std::string& line : tooSmallNoticeLines(size)) {
+        escape::appendCursorPosition(row, 1, out);
+        out += line;
+        ++row;
+    }
+}
+
+}  // namespace
+
+// Broken at blanks to fit, as the terminal does not wrap.
+std::vector<std::string> tooSmallNoticeLines(TerminalSize size) {
     const std::string text = "copyspeed needs a terminal of at least " +
                              std::to_string(SCREEN_COLUMNS) + " x " + std::to_string(SCROLL_ROWS) +
                              " (this one is " + std::to_string(size.columns) + " x " +
                              std::to_string(size.rows) + "). Please enlarge it.";
-    out += escape::DEFAULT_RENDITION;  // the terminal's default colours for the notice
-    out += escape::CURSOR_HOME;
-    out += escape::CLEAR_TERMINAL;
-    const auto width = static_cast<std::size_t>(size.columns);
+    std::vector<std::string> lines;
+    const auto width = static_cast<std::size_t>(std::max(size.columns, 1));
     std::string_view rest = text;
     for (int row = 1; row <= size.rows && !rest.empty(); ++row) {
         std::size_t length = rest.size();
@@ -27,16 +41,14 @@ void appendTooSmallNotice(TerminalSize size, std::string& out) {
             const std::size_t blank = rest.rfind(' ', width);
             length = blank == std::string_view::npos || blank == 0 ? width : blank;
         }
-        escape::appendCursorPosition(row, 1, out);
-        out += rest.substr(0, length);
+        lines.emplace_back(rest.substr(0, length));
         rest.remove_prefix(length);
         while (!rest.empty() && rest.front() == ' ') {
             rest.remove_prefix(1);
         }
     }
+    return lines;
 }
-
-}  // namespace
 
 void TerminalView::resize(TerminalSize size) {
     size_ = size;

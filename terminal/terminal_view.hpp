@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "console/screen.hpp"
 #include "terminal/renderer.hpp"
@@ -12,6 +13,9 @@ struct TerminalSize {
     int rows = SCREEN_ROWS;
     int columns = SCREEN_COLUMNS;
 };
+
+// The notice that asks for a larger terminal, one line per row of a terminal of `size`.
+std::vector<std::string> tooSmallNoticeLines(TerminalSize size);
 
 // What a terminal of a given size shows of the screen: its frames when the screen fits (80 x 24
 // at least; a terminal of 24 rows leaves row 25 out), a notice asking for a larger terminal when

@@ -24,11 +24,10 @@ HANDLE wake_event = nullptr;
 HANDLE handed_back_event = nullptr;
 
 BOOL WINAPI onControlEvent(DWORD type) {
-    const Recorded recorded = recordControlEvent(type);
+    const Recorded recorded = handleControlEvent(type);
     if (recorded == Recorded::ignored) {
         return FALSE;
     }
-    SetEvent(wake_event);
     if (recorded == Recorded::terminate) {
         WaitForSingleObject(handed_back_event, CLOSE_WAIT_MS);
     }
@@ -51,6 +50,14 @@ Recorded recordControlEvent(std::uint32_t type) {
         default:
             return Recorded::ignored;
     }
+}
+
+Recorded handleControlEvent(std::uint32_t type) {
+    const Recorded recorded = recordControlEvent(type);
+    if (recorded != Recorded::ignored) {
+        SetEvent(wake_event);
+    }
+    return recorded;
 }
 
 ControlHandler::ControlHandler() {

@@ -26,6 +26,10 @@ enum class Recorded : std::uint8_t { ignored, interrupt, terminate };
 // Records one control event in control_flags and says what it was.
 Recorded recordControlEvent(std::uint32_t type);
 
+// What the handler does with an event, the wait for a closing console aside: records it and,
+// unless ignored, wakes the main loop through ControlHandler::wakeEvent().
+Recorded handleControlEvent(std::uint32_t type);
+
 // Installs the recording control handler while it lives. The handler wakes the main loop through
 // wakeEvent(). The console's closing ends the process once the handler returns, so the handler
 // waits, a few seconds at most, until this has gone: the main loop has then handed the console

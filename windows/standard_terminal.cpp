@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "windows/console_mode.hpp"
 #include "windows/stream_mode.hpp"
 
 namespace copyspeed {
@@ -20,6 +21,10 @@ void prepareStandardStreams() {
 std::unique_ptr<Terminal> openStandardTerminal() {
     HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    if (GetConsoleMode(input, &mode) != 0 && GetConsoleMode(output, &mode) != 0) {
+        return openConsoleMode(input, output);
+    }
     return openStreamMode(input, output);
 }
 

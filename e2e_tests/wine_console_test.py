@@ -1,0 +1,76 @@
+"""The Windows program's console mode under wine, in tmux: wine draws its console on the pane and
+turns the pane's keys into console input events. What wine cannot show here (Ctrl+Break typed, a
+console resize, the close button) is checked in the unit tests of windows/.
+
+Skipped (status 77) without tmux or wine.
+"""
+
+import os
+import shlex
+import shutil
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+WINE = shutil.which(os.environ.get("WINE", "wine"))
+EXE = os.path.abspath(os.environ.get("COPYSPEED", "build-windows/copyspeed.exe"))
+# The pane's shell runs one program by its path: a script that hands the .exe to wine.
+_wrapper_folder = tempfile.TemporaryDirectory(prefix="copyspeed-wine-")
+WRAPPER = Path(_wrapper_folder.name) / "copyspeed"
+WRAPPER.write_text(f"#!/bin/sh\nexec {shlex.quote(WINE or 'wine')} {shlex.quote(EXE)} \"$@\"\n")
+WRAPPER.chmod(0o755)
+os.environ["COPYSPEED"] = str(WRAPPER)
+
+# After the wrapper is named: the pane helper reads the program from the environment.
+from e2e_tests.tmux_pane import CTRL_C, ENTER, MISSING_TOOL, Key, Pane  # noqa: E402
+from e2e_tests.tmux_test import ROAD_OF_ONE_MEASUREMENT, UNTIL_COPY_ENTRY, PaneTest  # noqa: E402
+from tests.support.screens import (BITS_PER_WORD, COPY_ENTRY, TITLE,  # noqa: E402
+                                   illegal_character, with_lines)
+
+SKIPPED_STATUS = 77
+
+
+class WineConsoleTest(PaneTest):
+    def test_the_road_of_one_measurement(self) -> None:
+        pane = self.open_pane()
+        self.start_at_title(pane)
+        for keys, rows, cursor in ROAD_OF_ONE_MEASUREMENT:
+            with self.subTest(keys=keys):
+                pane.send(*keys)
+                self.assert_screen(pane, rows, cursor)
+
+    def test_function_and_cursor_keys_and_an_e_acute(self) -> None:
+        pane = self.open_pane()
+        self.start_at_title(pane)
+        # Any key leaves the title screen, F1 too; the left arrow is a back-move.
+        pane.send(Key("F1"))
+        self.assert_screen(pane, BITS_PER_WORD, (15, 2))
+        pane.send("1234", Key("Left"))
+        self.assert_screen(pane, with_lines(BITS_PER_WORD, {15: " 123"}), (15, 5))
+        pane.send(Key("BSpace"), Key("BSpace"), Key("BSpace"), *UNTIL_COPY_ENTRY[1:])
+        pane.send("caf\u00e9")
+        self.assert_screen(pane, with_lines(COPY_ENTRY, {7: "caf\u00e9"}), (7, 5))
+        pane.send(ENTER, "*", ENTER, "YES", ENTER)
+        self.assert_screen(pane, illegal_character(4, "caf\u00e9"))
+
+    def test_ctrl_c_ends_with_status_0_and_the_terminal_as_it_was(self) -> None:
+        pane = self.open_pane()
+        self.start_at_title(pane)
+        pane.send("x")
+        self.assert_screen(pane, BITS_PER_WORD, (15, 2))
+        pane.send(CTRL_C)
+        record = pane.record()
+        self.assertEqual(record.status, "0")
+        self.assertIsNotNone(record.stty_before)
+        self.assertEqual(record.stty_after, record.stty_before)
+        (cursor_shown,) = pane.formats("cursor_flag")
+        self.assertEqual(cursor_shown, 1)
+
+
+if __name__ == "__main__":
+    missing = MISSING_TOOL or (None if WINE else "wine is not installed")
+    if missing is not None:
+        print(f"skipped: {missing}")
+        sys.exit(SKIPPED_STATUS)
+    unittest.main(argv=sys.argv[:1], verbosity=2)
