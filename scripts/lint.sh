@@ -27,7 +27,7 @@ echo "lint: clang-format on ${#cpp[@]} files"
 clang-format --dry-run -Werror "${cpp[@]}"
 
 mapfile -t sources < <(git ls-files -- '*.cpp' | grep -E '^(numbers|encoding|console|terminal|posix|copy|speed|messages|grade|flow|score|tests)/' |
-    grep -v '_windows\.cpp$')
+    grep -v -e '_windows\.cpp$' -e '^tests/windows/')
 echo "lint: clang-tidy on ${#sources[@]} sources and unit tests"
 # The configuration's header filter covers the headers these sources include; xargs fails when
 # any run does.
