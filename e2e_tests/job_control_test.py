@@ -8,10 +8,9 @@ import sys
 import time
 from pathlib import Path
 
-from tmux_pane import ENTER, PROGRAM, PROMPT, Pane, colours_before, wait_until
-from tmux_test import Cursor, PaneTest, main, stream_dump  # puts the screens on the path
-
-from screens import BITS_PER_WORD, MENU, Rows, with_lines  # noqa: E402
+from e2e_tests.tmux_pane import ENTER, PROGRAM, PROMPT, Pane, colours_before, wait_until
+from e2e_tests.tmux_test import Cursor, PaneTest, main, stream_dump
+from tests.support.screens import BITS_PER_WORD, MENU, Rows, with_lines
 
 TYPED = ["x", "12"]
 WAITING = with_lines(BITS_PER_WORD, {15: " 12"})

@@ -6,17 +6,14 @@ import signal
 import subprocess
 import sys
 import unittest
-from pathlib import Path
 from typing import Optional, Sequence
 
-# The screens are shared with the process tests; nothing is compiled into the source tree.
-sys.dont_write_bytecode = True
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "support"))
-from screens import (BITS_PER_WORD, COPY_ENTRY, MENU, PARIS_PARIS_RESULTS,  # noqa: E402
-                     RATIO, SPEED, TALLY_PAST_ITS_LIMIT, TITLE, VERIFY_PARIS_PARIS, Rows,
-                     illegal_character, with_lines)
-from tmux_pane import (CTRL_C, ENTER, MISSING_TOOL, PROGRAM, PROMPT, Key, Pane,  # noqa: E402
-                       colours_before, wait_until)
+from e2e_tests.tmux_pane import (CTRL_C, ENTER, MISSING_TOOL, PROGRAM, PROMPT, Key, Pane,
+                                 colours_before, wait_until)
+# The screens are shared with the process tests.
+from tests.support.screens import (BITS_PER_WORD, COPY_ENTRY, MENU, PARIS_PARIS_RESULTS, RATIO,
+                                   SPEED, TALLY_PAST_ITS_LIMIT, TITLE, VERIFY_PARIS_PARIS, Rows,
+                                   illegal_character, with_lines)
 
 # The exit status that CTest counts as a skipped test.
 SKIPPED_STATUS = 77

@@ -1,6 +1,6 @@
 """The Windows program's console mode under wine, in tmux: wine draws its console on the pane and
 turns the pane's keys into console input events. What wine cannot show here (Ctrl+Break typed, a
-console resize, the close button) is checked in the unit tests of windows/.
+console resized while the program runs, the close button) is checked in the unit tests of windows/.
 
 Skipped (status 77) without tmux or wine.
 """
@@ -13,11 +13,6 @@ import tempfile
 import unittest
 from pathlib import Path
 
-sys.dont_write_bytecode = True
-HERE = Path(__file__).resolve().parent
-sys.path.insert(0, str(HERE.parent / "tests" / "support"))
-sys.path.insert(0, str(HERE))
-
 WINE = shutil.which(os.environ.get("WINE", "wine"))
 EXE = os.path.abspath(os.environ.get("COPYSPEED", "build-windows/copyspeed.exe"))
 # The pane's shell runs one program by its path: a script that hands the .exe to wine.
@@ -27,11 +22,12 @@ WRAPPER.write_text(f"#!/bin/sh\nexec {shlex.quote(WINE or 'wine')} {shlex.quote(
 WRAPPER.chmod(0o755)
 os.environ["COPYSPEED"] = str(WRAPPER)
 
-from screens import (BITS_PER_WORD, COPY_ENTRY, TITLE, illegal_character,  # noqa: E402
-                     with_lines)
-from tmux_pane import CTRL_C, ENTER, MISSING_TOOL, Key, wait_until  # noqa: E402
-from tmux_test import (ROAD_OF_ONE_MEASUREMENT, UNTIL_COPY_ENTRY, PaneTest,  # noqa: E402
-                       with_prompt)
+# After the wrapper is named: the pane helper reads the program from the environment.
+from e2e_tests.tmux_pane import CTRL_C, ENTER, MISSING_TOOL, Key, wait_until  # noqa: E402
+from e2e_tests.tmux_test import (ROAD_OF_ONE_MEASUREMENT, UNTIL_COPY_ENTRY,  # noqa: E402
+                                 PaneTest, with_prompt)
+from tests.support.screens import (BITS_PER_WORD, COPY_ENTRY, TITLE,  # noqa: E402
+                                   illegal_character, with_lines)
 
 SKIPPED_STATUS = 77
 

@@ -43,15 +43,17 @@ struct PlainDecimal {
 std::optional<PlainDecimal> plainDecimal(std::string_view text) {
     std::size_t position = 0;
     std::string number;
-    if (position < text.size() && (text[position] == '+' || text[position] == '-'))
+    if (position < text.size() && (text[position] == '+' || text[position] == '-')) {
         number += text[position++];
+    }
     int significant = 0;
     bool any_digit = false;
     const auto digits = [&] {
         for (; position < text.size() && isDigit(text[position]); ++position) {
             any_digit = true;
-            if (significant > 0 || text[position] != '0')
+            if (significant > 0 || text[position] != '0') {
                 ++significant;
+            }
             number += text[position];
         }
     };
@@ -60,21 +62,26 @@ std::optional<PlainDecimal> plainDecimal(std::string_view text) {
         number += text[position++];
         digits();
     }
-    if (!any_digit || significant > DECIMAL_DIGITS)
+    if (!any_digit || significant > DECIMAL_DIGITS) {
         return std::nullopt;
+    }
     if (position < text.size() &&
         std::string_view("EeDd").find(text[position]) != std::string_view::npos) {
         std::string exponent = "E";
         ++position;
-        if (position < text.size() && (text[position] == '+' || text[position] == '-'))
+        if (position < text.size() && (text[position] == '+' || text[position] == '-')) {
             exponent += text[position++];
+        }
         std::size_t exponent_digits = 0;
-        for (; position < text.size() && isDigit(text[position]); ++position, ++exponent_digits)
+        for (; position < text.size() && isDigit(text[position]); ++position, ++exponent_digits) {
             exponent += text[position];
-        if (exponent_digits > 3)
+        }
+        if (exponent_digits > 3) {
             return std::nullopt;
-        if (exponent_digits > 0)
+        }
+        if (exponent_digits > 0) {
             number += exponent;
+        }
     }
     return PlainDecimal{number, significant == 0};
 }
@@ -151,8 +158,9 @@ void checkText(std::string_view line) {
 }  // namespace copyspeed::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size > copyspeed::LINE_LIMIT)
+    if (size > copyspeed::LINE_LIMIT) {
         return 0;
+    }
     const std::string_view line(reinterpret_cast<const char*>(data), size);
     copyspeed::fuzz::checkNumber(line);
     copyspeed::fuzz::checkText(line);

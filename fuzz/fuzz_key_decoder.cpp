@@ -93,8 +93,9 @@ Expectation advance(EscapeModel& model, std::uint8_t byte, Millis now) {
             return decodeGround(model, byte, now);
         case State::linux_function:
             model.state = State::ground;
-            if (final_byte)
+            if (final_byte) {
                 return {true, false, false};
+            }
             return decodeGround(model, byte, now);
     }
     return {};
@@ -116,10 +117,12 @@ void checkWellFormed(const InputEvent& event) {
 
 // The code that a byte standing for itself gives.
 std::uint8_t ownCode(std::uint8_t byte) {
-    if (byte == '\r' || byte == '\n')
+    if (byte == '\r' || byte == '\n') {
         return key_code::ENTER;
-    if (byte == 0x7F)
+    }
+    if (byte == 0x7F) {
         return key_code::BACKSPACE;
+    }
     return byte;
 }
 
@@ -207,8 +210,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                              now - model.escape_time >= LONE_ESC_TIMEOUT_MS;
             require(events.size() == (due ? 1U : 0U), "expire gives Esc exactly when it is due");
             require(events.empty() || isKey(events[0], key_code::ESC), "expire gives only Esc");
-            if (due)
+            if (due) {
                 model.state = EscapeModel::State::ground;
+            }
             events_total += events.size();
         }
         events.clear();

@@ -56,8 +56,9 @@ class EditorTerminal final : public Terminal {
   public:
     explicit EditorTerminal(std::span<const std::uint8_t> typed) {
         KeyDecoder decoder;
-        for (const std::uint8_t byte : typed)
+        for (const std::uint8_t byte : typed) {
             decoder.feed(byte, 0, events_);
+        }
         decoder.finish(events_);
     }
 
@@ -94,11 +95,13 @@ class EditorTerminal final : public Terminal {
 
   private:
     void backMove() {
-        if (model_.line.empty())
+        if (model_.line.empty()) {
             return;
+        }
         model_.line.pop_back();
-        if (expectedCursor(scrolls_) + 1 == 0)
+        if (expectedCursor(scrolls_) + 1 == 0) {
             ++model_.start;  // stopped at row 1, column 1
+        }
     }
 
     void apply(Key key) {
@@ -106,8 +109,9 @@ class EditorTerminal final : public Terminal {
         if (key.code == key_code::BACKSPACE || (key.code == 0 && key.scan == scan_code::LEFT)) {
             backMove();
         } else if (key.code == key_code::ESC) {
-            while (!model_.line.empty())
+            while (!model_.line.empty()) {
                 backMove();
+            }
         } else if (model_.line.size() < LINE_LIMIT) {
             model_.line.push_back(static_cast<char>(key.code));
         }
@@ -121,8 +125,9 @@ class EditorTerminal final : public Terminal {
     void checkEcho(const Screen& screen) {
         const std::uint32_t scrolls = screen.scroll_count - model_.scrolls_at_start;
         scrolls_ = scrolls;
-        if (!model_.tracked)
+        if (!model_.tracked) {
             return;
+        }
         require(cursorCell(screen) == expectedCursor(scrolls),
                 "the cursor stands after the entry's echo");
         const int first = expectedCursor(scrolls) - static_cast<int>(model_.line.size());
@@ -149,8 +154,9 @@ class EditorTerminal final : public Terminal {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace copyspeed;
     using namespace copyspeed::fuzz;
-    if (size < 3)
+    if (size < 3) {
         return 0;
+    }
     const int row = 1 + data[0] % SCREEN_ROWS;
     const int column = 1 + data[1] % SCREEN_COLUMNS;
     const int visible = data[2] & 1;

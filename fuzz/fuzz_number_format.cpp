@@ -66,11 +66,13 @@ char formatCharacter(std::uint8_t byte) {
 DecimalDigits keepSevenDigits(DecimalDigits decimal) {
     const bool up = decimal.digits[FREE_DIGITS] >= 5;
     std::fill(decimal.digits.begin() + FREE_DIGITS, decimal.digits.end(), 0);
-    if (!up)
+    if (!up) {
         return decimal;
+    }
     for (int i = FREE_DIGITS - 1; i >= 0; --i) {
-        if (++decimal.digits.at(i) < 10)
+        if (++decimal.digits.at(i) < 10) {
             return decimal;
+        }
         decimal.digits.at(i) = 0;
     }
     decimal.digits[0] = 1;
@@ -94,10 +96,12 @@ void checkFreeFormat(double value) {
     require(digits >= 1 && digits <= FREE_DIGITS, "at most 7 significant digits");
     require(points <= 1 && digits + points == static_cast<std::ptrdiff_t>(mantissa.size()),
             "the digits with at most one point");
-    if (body != "0")
+    if (body != "0") {
         require(mantissa.front() != '0', "no leading zero");
-    if (points == 1)
+    }
+    if (points == 1) {
         require(mantissa.back() != '0' && mantissa.back() != '.', "no trailing zero after a point");
+    }
     if (e != std::string_view::npos) {
         const std::string_view exponent = body.substr(e + 1);
         require(exponent.size() >= 2 && (exponent[0] == '+' || exponent[0] == '-') &&
@@ -110,8 +114,9 @@ void checkFreeFormat(double value) {
 
     const Extended parsed = parseNumberItem(text);
     require(parsed.isZero() == exact.isZero(), "zero reads back as zero");
-    if (exact.isZero())
+    if (exact.isZero()) {
         return;
+    }
     require(parsed.negative == negative, "the sign reads back");
     const DecimalDigits expected = keepSevenDigits(decimalDigits(exact));
     const DecimalDigits read = decimalDigits(parsed);
@@ -142,14 +147,16 @@ std::vector<Field> findFields(std::string_view format) {
     while ((i = format.find('#', i)) != std::string_view::npos) {
         Field field;
         field.start = i;
-        while (i < format.size() && format[i] == '#')
+        while (i < format.size() && format[i] == '#') {
             ++i;
+        }
         field.integer_positions = static_cast<int>(i - field.start);
         if (i + 1 < format.size() && format[i] == '.' && format[i + 1] == '#') {
             field.has_point = true;
             const std::size_t fraction = ++i;
-            while (i < format.size() && format[i] == '#')
+            while (i < format.size() && format[i] == '#') {
                 ++i;
+            }
             field.fraction_positions = static_cast<int>(i - fraction);
         }
         field.end = i;
@@ -161,8 +168,9 @@ std::vector<Field> findFields(std::string_view format) {
 // The digits the unrounded magnitude has before the point.
 int integerDigits(double magnitude) {
     const Extended exact = extendedFromDouble(magnitude);
-    if (exact.isZero() || magnitude < 1.0)
+    if (exact.isZero() || magnitude < 1.0) {
         return 0;
+    }
     return decimalDigits(exact).exponent;
 }
 
@@ -180,16 +188,19 @@ Numeral roundedNumeral(double magnitude, int fraction) {
         return k >= 0 && k < DECIMAL_DIGITS ? static_cast<char>('0' + decimal.digits.at(k)) : '0';
     };
     std::string digits;
-    for (int k = std::min(exponent, 0); k < exponent + fraction; ++k)
+    for (int k = std::min(exponent, 0); k < exponent + fraction; ++k) {
         digits += digit(k);
+    }
     if (digit(exponent + fraction) >= '5') {
         std::size_t i = digits.size();
-        for (; i > 0 && digits[i - 1] == '9'; --i)
+        for (; i > 0 && digits[i - 1] == '9'; --i) {
             digits[i - 1] = '0';
-        if (i == 0)
+        }
+        if (i == 0) {
             digits.insert(0, "1");
-        else
+        } else {
             ++digits[i - 1];
+        }
     }
     const std::size_t point = digits.size() - static_cast<std::size_t>(fraction);
     Numeral numeral{digits.substr(0, point), digits.substr(point)};
@@ -225,16 +236,19 @@ void checkField(const Field& field, double value, std::string_view output) {
     }
     require(std::all_of(integer.begin(), integer.end(), isDigit), "digits before the point");
     require(integer.size() <= 1 || integer.front() != '0', "no leading zero");
-    if (percents == 2)
+    if (percents == 2) {
         require(
             integer.front() == '1' && integer.find_first_not_of('0', 1) == std::string_view::npos,
             "a second '%' comes from a carry into a new digit");
+    }
 
     const double magnitude = std::fabs(value);
-    if (field.fraction_positions == 0 && magnitude >= 0.5 && magnitude < 1.0)
+    if (field.fraction_positions == 0 && magnitude >= 0.5 && magnitude < 1.0) {
         return;  // not a settled case
-    if (integerDigits(magnitude) + field.fraction_positions > FIELD_DIGITS_MAX)
+    }
+    if (integerDigits(magnitude) + field.fraction_positions > FIELD_DIGITS_MAX) {
         return;  // more digits than the decimal digit string holds
+    }
     const Numeral expected = roundedNumeral(magnitude, field.fraction_positions);
     const int available = field.integer_positions - (negative ? 1 : 0);
     const std::string_view zero = available > 0 ? "0" : "";
@@ -257,13 +271,15 @@ void checkField(const Field& field, double value, std::string_view output) {
 void checkPictureFormat(std::string_view format, const std::vector<double>& values) {
     const std::vector<Field> fields = findFields(format);
     for (const Field& field : fields) {
-        if (field.integer_positions + field.fraction_positions > FIELD_DIGITS_MAX)
+        if (field.integer_positions + field.fraction_positions > FIELD_DIGITS_MAX) {
             return;
+        }
     }
     const std::optional<std::vector<std::string>> pieces = formatUsing(format, values);
     require(pieces.has_value() == !fields.empty(), "nothing exactly when there is no field");
-    if (!pieces)
+    if (!pieces) {
         return;
+    }
     require(pieces->size() == values.size(), "one piece per value");
     for (std::size_t k = 0; k < values.size(); ++k) {
         const std::size_t j = k % fields.size();
@@ -290,18 +306,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<double> field_values;
     for (int i = 0; i < count; ++i) {
         const double value = consumeValue(input);
-        if (!std::isfinite(value))
+        if (!std::isfinite(value)) {
             continue;
+        }
         checkFreeFormat(value);
         const double magnitude = std::fabs(value);
-        if (magnitude == 0.0 || (magnitude >= MAGNITUDE_MIN && magnitude <= MAGNITUDE_MAX))
+        if (magnitude == 0.0 || (magnitude >= MAGNITUDE_MIN && magnitude <= MAGNITUDE_MAX)) {
             field_values.push_back(value);
+        }
     }
-    if (field_values.empty())
+    if (field_values.empty()) {
         return 0;
+    }
     std::string format;
-    while (input.remaining_bytes() > 0 && format.size() < FORMAT_LENGTH_MAX)
+    while (input.remaining_bytes() > 0 && format.size() < FORMAT_LENGTH_MAX) {
         format += formatCharacter(input.ConsumeIntegral<std::uint8_t>());
+    }
     checkPictureFormat(format, field_values);
     return 0;
 }

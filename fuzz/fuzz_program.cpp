@@ -51,8 +51,9 @@ void checkScreenText(const Screen& screen) {
         const std::string_view line = std::string_view(text).substr(start, end - start);
         int shown = 0;
         for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
-            if (!showsBlank(screen.at(row, column).code))
+            if (!showsBlank(screen.at(row, column).code)) {
                 shown = column;
+            }
         }
         require(countPrintable(line) == shown,
                 "each line is its row up to the last non-blank cell, one printable character "
@@ -78,16 +79,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::size_t end = typed.find(separator, start);
             terminal.type(typed.substr(start, end == std::string_view::npos ? end : end - start));
             ++bursts;
-            if (end == std::string_view::npos)
+            if (end == std::string_view::npos) {
                 break;
+            }
             start = end + 1;
         }
     }
     runProgram(terminal);
     require(terminal.finished(), "the terminal is handed back");
     require(terminal.frames().size() <= bursts + 1, "no wait for input after input ended");
-    for (const Screen& frame : terminal.frames())
+    for (const Screen& frame : terminal.frames()) {
         checkCursor(frame);
+    }
     checkCursor(terminal.finalScreen());
     checkScreenText(terminal.finalScreen());
     return 0;

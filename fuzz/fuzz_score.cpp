@@ -36,8 +36,7 @@ std::string argument(FuzzedDataProvider& input) {
         case 0: {
             const CommandOption& option =
                 OPTIONS.at(input.ConsumeIntegralInRange<std::size_t>(0, OPTIONS.size() - 1));
-            const std::size_t length =
-                input.ConsumeIntegralInRange<std::size_t>(2, option.name.size());
+            const auto length = input.ConsumeIntegralInRange<std::size_t>(2, option.name.size());
             text = option.name.substr(0, length);
             if (input.ConsumeBool()) {
                 text += '=';
@@ -361,7 +360,7 @@ void checkOutput(const ScoreOptions& options, const std::string& output) {
 
 void fuzzOne(FuzzedDataProvider& input) {
     std::vector<std::string> arguments;
-    const std::size_t count = input.ConsumeIntegralInRange<std::size_t>(0, MAX_ARGUMENTS);
+    const auto count = input.ConsumeIntegralInRange<std::size_t>(0, MAX_ARGUMENTS);
     for (std::size_t i = 0; i < count; ++i) {
         arguments.push_back(argument(input));
     }

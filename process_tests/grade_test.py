@@ -9,11 +9,8 @@ import subprocess
 import sys
 import tempfile
 import unittest
-from pathlib import Path
 
-sys.dont_write_bytecode = True
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "support"))
-from programs import command  # noqa: E402
+from tests.support.programs import command
 
 PROGRAM = command(os.environ.get("COPYSPEED_SCORE", "build/copyspeed-score"))
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")

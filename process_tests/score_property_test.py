@@ -8,11 +8,8 @@ import sys
 import tempfile
 import unittest
 from concurrent.futures import ThreadPoolExecutor
-from pathlib import Path
 
-sys.dont_write_bytecode = True
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "support"))
-from programs import command  # noqa: E402
+from tests.support.programs import command
 
 COPYSPEED = command(os.environ.get("COPYSPEED", "build/copyspeed"))
 SCORE = command(os.environ.get("COPYSPEED_SCORE", "build/copyspeed-score"))

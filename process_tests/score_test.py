@@ -8,11 +8,8 @@ import subprocess
 import sys
 import tempfile
 import unittest
-from pathlib import Path
 
-sys.dont_write_bytecode = True
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "support"))
-from programs import command, is_windows_build  # noqa: E402
+from tests.support.programs import command, is_windows_build
 
 PROGRAM_PATH = os.environ.get("COPYSPEED_SCORE", "build/copyspeed-score")
 PROGRAM = command(PROGRAM_PATH)

@@ -12,14 +12,11 @@ import sys
 import termios
 import time
 import unittest
-from pathlib import Path
 
-# The screens are shared with the end-to-end tests; nothing is compiled into the source tree.
-sys.dont_write_bytecode = True
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "support"))
-from programs import command, is_windows_build  # noqa: E402
-from screens import (BITS_PER_WORD, MENU, PARIS_PARIS_RESULTS, TALLY_PAST_ITS_LIMIT,  # noqa: E402
-                     TITLE, Rows, illegal_character, with_lines)
+# The screens are shared with the end-to-end tests.
+from tests.support.programs import command, is_windows_build
+from tests.support.screens import (BITS_PER_WORD, MENU, PARIS_PARIS_RESULTS, TALLY_PAST_ITS_LIMIT,
+                                   TITLE, Rows, illegal_character, with_lines)
 
 PROGRAM = os.environ.get("COPYSPEED", "build/copyspeed")
 # A script is the node build; a .exe the Windows build, run through wine off Windows.

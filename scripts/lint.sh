@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The code's own gates: clang-format on every C++ file, clang-tidy with the repository's
-# configuration on every source of the libraries and programs (warnings are errors), and the
-# layer check of the #include lines.
+# configuration on every source of the libraries and programs, the unit tests and the fuzz targets
+# (warnings are errors), and the layer check of the #include lines.
 #
 # Usage: scripts/lint.sh [build-folder]   (a configured build with compile_commands.json;
 #        default build)
@@ -26,15 +26,27 @@ mapfile -t cpp < <(git ls-files '*.cpp' '*.hpp')
 echo "lint: clang-format on ${#cpp[@]} files"
 clang-format --dry-run -Werror "${cpp[@]}"
 
-mapfile -t sources < <(git ls-files -- '*.cpp' | grep -E '^(numbers|encoding|console|terminal|posix|copy|speed|messages|grade|flow|score)/' |
-    grep -v '_windows\.cpp$')
-echo "lint: clang-tidy on ${#sources[@]} sources"
+mapfile -t sources < <(git ls-files -- '*.cpp' | grep -E '^(numbers|encoding|console|terminal|posix|copy|speed|messages|grade|flow|score|tests)/' |
+    grep -v -e '_windows\.cpp$' -e '^tests/windows/')
+echo "lint: clang-tidy on ${#sources[@]} sources and unit tests"
 # The configuration's header filter covers the headers these sources include; xargs fails when
 # any run does.
 printf '%s\n' "${sources[@]}" |
     xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet >"$build/clang-tidy.log" 2>&1 || {
     grep -E 'error:|warning:' -A3 "$build/clang-tidy.log" >&2 || cat "$build/clang-tidy.log" >&2
     echo "lint: clang-tidy found problems" >&2
+    exit 1
+}
+
+# The fuzz targets build only with clang and libFuzzer, so this build has no commands for them:
+# clang-tidy takes a neighbouring file's, and the source folder as the root of their includes.
+mapfile -t fuzz_sources < <(git ls-files -- 'fuzz/*.cpp')
+echo "lint: clang-tidy on ${#fuzz_sources[@]} fuzz targets"
+printf '%s\n' "${fuzz_sources[@]}" |
+    xargs -P "$(nproc)" -n 2 clang-tidy -p "$build" --quiet --extra-arg=-I"$root" \
+        >"$build/clang-tidy-fuzz.log" 2>&1 || {
+    grep -E 'error:|warning:' -A3 "$build/clang-tidy-fuzz.log" >&2 || cat "$build/clang-tidy-fuzz.log" >&2
+    echo "lint: clang-tidy found problems in fuzz/" >&2
     exit 1
 }
 

@@ -18,7 +18,7 @@ struct ScreenTest : ::testing::Test {
         clearScreen(screen);
     }
     void at(int row, int column) { ASSERT_TRUE(locate(screen, row, column, 1, 4, 5)); }
-    void expectCursor(int row, int column) {
+    void expectCursor(int row, int column) const {
         EXPECT_EQ(screen.row, row);
         EXPECT_EQ(screen.column, column);
     }

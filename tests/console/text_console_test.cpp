@@ -24,7 +24,7 @@ struct TextConsoleTest : ::testing::Test {
         console.clearScreen();
     }
     std::string textEntry() { return console.promptedInput(" ", ItemKind::text).text; }
-    void expectCursor(int row, int column) {
+    void expectCursor(int row, int column) const {
         EXPECT_EQ(console.screen().row, row);
         EXPECT_EQ(console.screen().column, column);
     }

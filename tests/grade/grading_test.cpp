@@ -69,9 +69,9 @@ TEST(GradingTest, PassRule) {
     const SentText sent("THE QUICK BROWN FOX");
     const std::string copy = "THE QUIKC BROWN FOX";
     const struct {
-        const char* name;
+        const char* name = "";
         GradingRules rules;
-        bool passed;
+        bool passed = false;
     } cases[] = {
         {"no_rule", {0, std::nullopt}, true},
         {"solid_copy_exactly_enough", {8, std::nullopt}, true},

@@ -23,8 +23,9 @@ constexpr std::uint64_t TOP = std::uint64_t{1} << 63;
 
 std::string digitString(const DecimalDigits& decimal) {
     std::string text;
-    for (const std::uint8_t digit : decimal.digits)
+    for (const std::uint8_t digit : decimal.digits) {
         text += static_cast<char>('0' + digit);
+    }
     return text;
 }
 

@@ -93,8 +93,9 @@ struct FieldCase {
 
 std::string formatField(const char* field, double value) {
     const auto pieces = formatUsing(field, std::vector<double>{value});
-    if (!pieces || pieces->size() != 1)
+    if (!pieces || pieces->size() != 1) {
         return "<no single piece>";
+    }
     return pieces->front();
 }
 

@@ -59,7 +59,7 @@ TEST(ShortestDecimalTest, SameAsTheStandardLibrary) {
         }
     }
     // Every single from a minute to ten: the figures that copies give most.
-    for (std::uint32_t bits = std::bit_cast<std::uint32_t>(0.001F);
+    for (auto bits = std::bit_cast<std::uint32_t>(0.001F);
          bits <= std::bit_cast<std::uint32_t>(10.0F); bits += 1999) {
         check(std::bit_cast<float>(bits));
     }

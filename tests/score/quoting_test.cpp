@@ -37,9 +37,9 @@ TEST(QuotingTest, FileNamesAreQuotedAsCoreutilsQuotesThem) {
         {"a'b\"c", "'a'\\''b\"c'"},
         {"a'$", "'a'\\''$'"},
         {"a\nb", "'a'$'\\n''b'"},
-        {"\n", "''$'\\n'"},
-        {"a\n", "'a'$'\\n'"},
-        {"\a\b\f\n\r\t\v\x1b\x7f", "''$'\\a\\b\\f\\n\\r\\t\\v\\033\\177'"},
+        {"\n", R"(''$'\n')"},
+        {"a\n", R"('a'$'\n')"},
+        {"\a\b\f\n\r\t\v\x1b\x7f", R"(''$'\a\b\f\n\r\t\v\033\177')"},
         {"a\x01\x02"
          "b",
          "'a'$'\\001\\002''b'"},
@@ -50,14 +50,14 @@ TEST(QuotingTest, FileNamesAreQuotedAsCoreutilsQuotesThem) {
          "A",
          "''$'\\342\\202''A'"},
         {"\xc2\x85", "''$'\\302\\205'"},
-        {"\xe2\x80\xa8", "''$'\\342\\200\\250'"},
+        {"\xe2\x80\xa8", R"(''$'\342\200\250')"},
         {"'\n", "''\\'''$'\\n'"},
         {"'a\x01", "''\\''a'$'\\001'"},
         {"a\x01'b", "'a'$'\\001'\\''b'"},
         // A single quote after other characters and an escape after it: coreutils opens with ''.
         {"a'\x01", "'''a'\\'''$'\\001'"},
         {"a'b\x01", "'''a'\\''b'$'\\001'"},
-        {"a'\x01'b\x02", "'''a'\\'''$'\\001'\\''b'$'\\002'"},
+        {"a'\x01'b\x02", R"('''a'\'''$'\001'\''b'$'\002')"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(quotedName(c.name), c.quoted) << c.name;

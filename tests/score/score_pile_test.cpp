@@ -10,7 +10,7 @@
 namespace copyspeed {
 namespace {
 
-ScoreOptions optionsOf(std::vector<std::string_view> arguments) {
+ScoreOptions optionsOf(const std::vector<std::string_view>& arguments) {
     const CommandLine command = parseCommandLine(arguments);
     EXPECT_EQ(command.action, CommandLine::Action::score) << command.error;
     return command.options;

@@ -27,7 +27,7 @@ Failure failAt(std::size_t at, std::string_view what) {
 
 // How each cell code shows, as one code point; a glyph that is not one never matches a cell.
 const std::array<char32_t, 256>& glyphCodePoints() {
-    static const std::array<char32_t, 256> table = [] {
+    static const std::array<char32_t, 256> TABLE = [] {
         std::array<char32_t, 256> points{};
         for (std::size_t code = 0; code < points.size(); ++code) {
             const std::optional<std::u32string> decoded =
@@ -37,7 +37,7 @@ const std::array<char32_t, 256>& glyphCodePoints() {
         }
         return points;
     }();
-    return table;
+    return TABLE;
 }
 
 std::string describe(char32_t code_point) {

@@ -24,12 +24,12 @@ class ScriptedTerminal final : public Terminal {
     ScriptedTerminal& breakDuringOutput();
 
     // The screen each time the program waited for input, in order.
-    const std::vector<Screen>& frames() const { return frames_; }
+    [[nodiscard]] const std::vector<Screen>& frames() const { return frames_; }
     // The screen when the program ended.
-    const Screen& finalScreen() const { return final_screen_; }
-    bool finished() const { return finished_; }
+    [[nodiscard]] const Screen& finalScreen() const { return final_screen_; }
+    [[nodiscard]] bool finished() const { return finished_; }
     // Bursts not yet delivered when the program ended.
-    std::size_t burstsLeft() const { return bursts_.size(); }
+    [[nodiscard]] std::size_t burstsLeft() const { return bursts_.size(); }
 
     Input waitForInput(const Screen& screen) override;
     Input pollInput(const Screen& screen) override;

@@ -171,7 +171,7 @@ TEST(EmulatedGlyphs, EveryCodeAndAttributeShowsWithoutControlBytes) {
 // A terminal that already shows a blank screen with a hidden cursor; every frame after that is
 // checked against the emulator too.
 class RendererBytes : public ::testing::Test {
-  protected:
+  public:
     void SetUp() override {
         screen.cursor_visible = false;
         render();

@@ -1,0 +1,1 @@
+"""The tests of copyspeed; the Python helpers are in tests.support."""
