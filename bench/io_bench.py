@@ -7,78 +7,20 @@ Usage: bench/io_bench.py [path/to/copyspeed]   (default build/copyspeed; build i
 Needs strace for the system-call count (that figure is skipped without it).
 """
 
-import fcntl
 import os
 import re
-import select
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
-import termios
 import threading
 import time
+
+from pseudo_terminal import Pty
 
 PROGRAM = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/copyspeed")
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 ROAD_TO_BITS_ENTRY = b"x"
-
-
-class Pty:
-    """A program on a pseudo-terminal of 80 x 25."""
-
-    def __init__(self, argv: list[str]) -> None:
-        self.master, slave = os.openpty()
-        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-        self.process = subprocess.Popen(argv, stdin=slave, stdout=slave, stderr=slave,
-                                        start_new_session=True,
-                                        env={"TERM": "xterm-256color", "PATH": os.environ["PATH"]})
-        os.close(slave)
-        self.received = 0
-
-    def write(self, data: bytes) -> None:
-        os.write(self.master, data)
-
-    def drain(self, quiet: float = 0.3) -> bytes:
-        """Everything written until nothing comes for `quiet` seconds."""
-        data = b""
-        while select.select([self.master], [], [], quiet)[0]:
-            try:
-                chunk = os.read(self.master, 1 << 16)
-            except OSError:
-                break
-            if not chunk:
-                break
-            data += chunk
-        self.received += len(data)
-        return data
-
-    def echo_time(self, key: bytes) -> float:
-        """Seconds from writing `key` to the first byte of the answer."""
-        start = time.perf_counter()
-        self.write(key)
-        select.select([self.master], [], [], 5)
-        elapsed = time.perf_counter() - start
-        self.drain(0.005)
-        return elapsed
-
-    def status_value(self, name: str) -> int:
-        with open(f"/proc/{self.process.pid}/status") as status:
-            for line in status:
-                if line.startswith(name + ":"):
-                    return int(line.split()[1])
-        return -1
-
-    def cpu_ticks(self) -> int:
-        with open(f"/proc/{self.process.pid}/stat") as stat:
-            fields = stat.read().rsplit(")", 1)[1].split()
-        return int(fields[11]) + int(fields[12])
-
-    def close(self) -> None:
-        self.process.kill()
-        self.process.wait()
-        os.close(self.master)
 
 
 def typed_keys(count: int) -> tuple[float, float]:
@@ -119,8 +61,8 @@ def interleaved_echo(samples: int) -> tuple[float, float]:
     app_times, cat_times = [], []
     for i in range(samples):
         key = b"a" if i % 200 != 199 else b"\x1b"
-        app_times.append(app.echo_time(key))
-        cat_times.append(cat.echo_time(b"a"))
+        app_times.append(app.first_byte_after(key, 0.005))
+        cat_times.append(cat.first_byte_after(b"a", 0.005))
     app.close()
     cat.close()
     app_times.sort()
@@ -175,10 +117,10 @@ def idle(keys: bytes, seconds: float) -> tuple[float, int]:
     app.drain()
     app.write(keys)
     app.drain()
-    ticks, wakeups = app.cpu_ticks(), app.status_value("voluntary_ctxt_switches")
+    ticks, wakeups = app.cpu_ticks(), app.wakeups()
     time.sleep(seconds)
     cpu = (app.cpu_ticks() - ticks) * 1000 / CLOCK_TICKS
-    woken = app.status_value("voluntary_ctxt_switches") - wakeups
+    woken = app.wakeups() - wakeups
     app.close()
     return cpu, woken
 

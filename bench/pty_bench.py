@@ -6,69 +6,15 @@ long copy check.
 Usage: bench/pty_bench.py [path/to/copyspeed]   (default build/copyspeed)
 """
 
-import fcntl
 import os
 import select
-import struct
-import subprocess
 import sys
-import termios
 import time
 
+from pseudo_terminal import Pty
+
 PROGRAM = sys.argv[1] if len(sys.argv) > 1 else "build/copyspeed"
-QUIET_S = 0.3  # output has settled when nothing came for this long
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
-
-
-class Pty:
-    def __init__(self, argv: list[str]) -> None:
-        self.master, slave = os.openpty()
-        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-        self.process = subprocess.Popen(argv, stdin=slave, stdout=slave, stderr=slave,
-                                        start_new_session=True, env={"TERM": "xterm-256color",
-                                                                     "PATH": os.environ["PATH"]})
-        os.close(slave)
-
-    def write(self, data: bytes) -> None:
-        os.write(self.master, data)
-
-    def read_until_quiet(self, quiet: float = QUIET_S) -> tuple[bytes, float]:
-        """Everything written until the output settles, and when its last byte came."""
-        data, last = b"", time.monotonic()
-        while select.select([self.master], [], [], quiet)[0]:
-            try:
-                chunk = os.read(self.master, 65536)
-            except OSError:
-                break
-            if not chunk:
-                break
-            data, last = data + chunk, time.monotonic()
-        return data, last
-
-    def first_byte_after(self, data: bytes) -> float:
-        start = time.monotonic()
-        self.write(data)
-        select.select([self.master], [], [], 5)
-        elapsed = time.monotonic() - start
-        self.read_until_quiet(0.01)
-        return elapsed
-
-    def cpu_ticks(self) -> int:
-        with open(f"/proc/{self.process.pid}/stat") as stat:
-            fields = stat.read().rsplit(")", 1)[1].split()
-        return int(fields[11]) + int(fields[12])
-
-    def wakeups(self) -> int:
-        with open(f"/proc/{self.process.pid}/status") as status:
-            for line in status:
-                if line.startswith("voluntary_ctxt_switches"):
-                    return int(line.split()[1])
-        return -1
-
-    def close(self) -> None:
-        self.process.kill()
-        self.process.wait()
-        os.close(self.master)
 
 
 def step(pty: Pty, keys: bytes) -> bytes:

@@ -8,7 +8,7 @@
 #        node, npm and python3; xterm.js comes from browser_tests/ through `npm ci`)
 set -euo pipefail
 
-script=build-web
+script="build-web"
 root=$(pwd)
 build=$root/build-web
 work=$build/work
@@ -17,7 +17,7 @@ work=$build/work
     exit 2
 }
 mkdir -p "$work"
-# shellcheck source=common.sh
+# shellcheck source=scripts/common.sh
 source "$root/scripts/common.sh"
 
 for tool in em++ emcmake node npm python3; do

@@ -16,7 +16,7 @@ jobs=$(nproc)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-script=build-windows
+script="build-windows"
 # shellcheck source=scripts/common.sh
 source "$repo/scripts/common.sh"
 
@@ -25,12 +25,7 @@ command -v x86_64-w64-mingw32-g++-posix >/dev/null || missing+=(g++-mingw-w64-x8
 command -v mandoc >/dev/null || missing+=(mandoc)
 command -v zip >/dev/null || missing+=(zip)
 if [ ${#missing[@]} -gt 0 ]; then
-    [ "$(id -u)" = 0 ] || fail "run as root to install ${missing[*]}"
-    echo "build-windows: installing ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    quietly "apt-get update" apt-get update -q
-    quietly "apt-get install ${missing[*]}" \
-        apt-get install -y -q --no-install-recommends "${missing[@]}"
+    install_packages "${missing[@]}"
 fi
 
 # Warnings are errors, but for g++ 12's -Wrestrict, which at -O2 warns of overlaps that

@@ -23,7 +23,7 @@ trap 'rm -rf "$work"' EXIT
 scratch=$work/root
 scratch_db=$scratch/var/lib/dpkg
 
-script=check-package
+script="check-package"
 # shellcheck source=scripts/common.sh
 source "$repo/scripts/common.sh"
 
@@ -52,24 +52,25 @@ done
 installed_tools=""
 if [ ${#missing[@]} -gt 0 ]; then
     mapfile -t missing < <(printf '%s\n' "${missing[@]}" | sort -u)
-    [ "$is_root" = 1 ] ||
-        fail "missing tools; run as root to install them, or: sudo apt-get install ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    quietly "apt-get update" apt-get -qq update
-    quietly "apt-get install ${missing[*]}" \
-        apt-get -qq install -y --no-install-recommends "${missing[@]}"
+    install_packages "${missing[@]}"
     installed_tools=${missing[*]}
 fi
 
-# The manual page as written: man(1) and groff report every warning on standard error.
-man --warnings -E UTF-8 -l "$repo/docs/copyspeed.1" >/dev/null 2>"$work/man.err" ||
-    fail "man could not format docs/copyspeed.1: $(cat "$work/man.err")"
-[ ! -s "$work/man.err" ] || fail "man warns about docs/copyspeed.1:
+# The manual pages of both programs.
+readonly MAN_PAGES=(copyspeed copyspeed-score)
+
+# The manual pages as written: man(1) and groff report every warning on standard error.
+for page in "${MAN_PAGES[@]}"; do
+    source_page=docs/$page.1
+    man --warnings -E UTF-8 -l "$repo/$source_page" >/dev/null 2>"$work/man.err" ||
+        fail "man could not format $source_page: $(cat "$work/man.err")"
+    [ ! -s "$work/man.err" ] || fail "man warns about $source_page:
 $(cat "$work/man.err")"
-groff -man -ww -z "$repo/docs/copyspeed.1" 2>"$work/groff.err" ||
-    fail "groff could not format docs/copyspeed.1: $(cat "$work/groff.err")"
-[ ! -s "$work/groff.err" ] || fail "groff warns about docs/copyspeed.1:
+    groff -man -ww -z "$repo/$source_page" 2>"$work/groff.err" ||
+        fail "groff could not format $source_page: $(cat "$work/groff.err")"
+    [ ! -s "$work/groff.err" ] || fail "groff warns about $source_page:
 $(cat "$work/groff.err")"
+done
 
 # Built exactly as the README builds the package: the hardening comes from the project's own
 # flags (cmake/Hardening.cmake), not from dpkg-buildflags, so that this checks what users build.
@@ -201,10 +202,14 @@ unstripped=$(grep -oE '\.(symtab|debug_[a-z_]+)' "$work/sections" | sort -u | tr
 [ -z "$unstripped" ] || fail "the packaged program is not stripped: it has $unstripped"
 program_bytes=$(stat -c %s "$program")
 
-# The page exactly as installed, compressed.
-man --warnings -E UTF-8 -l "$scratch/usr/share/man/man1/copyspeed.1.gz" \
-    >/dev/null 2>"$work/man.err" || fail "man could not format the installed page"
-[ ! -s "$work/man.err" ] || fail "man warns about the installed page: $(cat "$work/man.err")"
+# The pages exactly as installed, compressed.
+for page in "${MAN_PAGES[@]}"; do
+    installed_page=usr/share/man/man1/$page.1.gz
+    man --warnings -E UTF-8 -l "$scratch/$installed_page" >/dev/null 2>"$work/man.err" ||
+        fail "man could not format the installed $installed_page"
+    [ ! -s "$work/man.err" ] || fail "man warns about the installed $installed_page:
+$(cat "$work/man.err")"
+done
 
 run_status=0
 title=$(printf '\x03' | "$program") || run_status=$?
@@ -226,7 +231,7 @@ left=$(find "$scratch" -path "$scratch/var" -prune -o ! -type d -print)
 echo "check-package: OK  $deb"
 [ -z "$installed_tools" ] || echo "  tools installed: $installed_tools"
 echo "  Depends: $(dpkg-deb -f "$deb" Depends)"
-echo "  manual page: no warnings from man or groff"
+echo "  manual pages (${MAN_PAGES[*]}): no warnings from man or groff"
 if [ -s "$work/lintian.out" ]; then
     echo "  lintian: no errors or warnings; it reports:"
     sed "s|$work/||; s/^/    /" "$work/lintian.out"

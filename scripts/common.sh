@@ -1,5 +1,8 @@
+# shellcheck shell=bash
 # Shared by the scripts in this folder. The sourcing script sets `script` (its name in messages)
 # and `work` (a scratch folder) first.
+script=${script:?the sourcing script sets script first}
+work=${work:?the sourcing script sets work first}
 
 fail() {
     echo "$script: FAILED: $*" >&2
@@ -14,4 +17,13 @@ quietly() {
         cat "$work/step.log" >&2
         fail "$what"
     fi
+}
+
+# Installs the Debian packages named, which needs root; without root it fails and names them.
+install_packages() {
+    [ "$(id -u)" = 0 ] || fail "missing $*; run as root to install them, or: sudo apt-get install $*"
+    echo "$script: installing $*"
+    export DEBIAN_FRONTEND=noninteractive
+    quietly "apt-get update" apt-get -qq update
+    quietly "apt-get install $*" apt-get -qq install -y --no-install-recommends "$@"
 }

@@ -23,7 +23,7 @@ jobs=$(nproc)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-script=cross-aarch64
+script="cross-aarch64"
 # shellcheck source=scripts/common.sh
 source "$repo/scripts/common.sh"
 
@@ -36,12 +36,7 @@ command -v aarch64-linux-gnu-g++ >/dev/null || missing+=(g++-aarch64-linux-gnu)
 command -v qemu-aarch64 >/dev/null || missing+=(qemu-user)
 [ -f "$GTEST_SOURCES/CMakeLists.txt" ] || missing+=(googletest)
 if [ ${#missing[@]} -gt 0 ]; then
-    [ "$(id -u)" = 0 ] || fail "run as root to install ${missing[*]}"
-    echo "cross-aarch64: installing ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    quietly "apt-get update" apt-get update -q
-    quietly "apt-get install ${missing[*]}" \
-        apt-get install -y -q --no-install-recommends "${missing[@]}"
+    install_packages "${missing[@]}"
 fi
 
 if [ ! -f "$gtest_prefix/lib/cmake/GTest/GTestConfig.cmake" ]; then

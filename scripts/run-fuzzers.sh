@@ -22,17 +22,9 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-script=run-fuzzers
+script="run-fuzzers"
 # shellcheck source=scripts/common.sh
 source "$root/scripts/common.sh"
-
-install_packages() {
-    [ "$(id -u)" = 0 ] || fail "missing $*; run as root to install it, or: sudo apt-get install $*"
-    echo "run-fuzzers: installing $*"
-    export DEBIAN_FRONTEND=noninteractive
-    quietly "apt-get update" apt-get -qq update
-    quietly "apt-get install $*" apt-get -qq install -y --no-install-recommends "$@"
-}
 
 # Command, then the Debian package that provides it.
 readonly TOOLS=(cmake:cmake make:make clang++:clang)

@@ -19,7 +19,7 @@ gtest_prefix=$build/googletest
 jobs=$(nproc)
 work=$(mktemp -d)
 
-script=test-windows
+script="test-windows"
 # shellcheck source=scripts/common.sh
 source "$repo/scripts/common.sh"
 
@@ -29,12 +29,7 @@ command -v wine >/dev/null || missing+=(wine)
 command -v tmux >/dev/null || missing+=(tmux)
 [ -f "$GTEST_SOURCES/CMakeLists.txt" ] || missing+=(googletest)
 if [ ${#missing[@]} -gt 0 ]; then
-    [ "$(id -u)" = 0 ] || fail "run as root to install ${missing[*]}"
-    echo "test-windows: installing ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    quietly "apt-get update" apt-get update -q
-    quietly "apt-get install ${missing[*]}" \
-        apt-get install -y -q --no-install-recommends "${missing[@]}"
+    install_packages "${missing[@]}"
 fi
 
 export WINEPREFIX=$build/wine WINEDEBUG=-all
