@@ -101,12 +101,23 @@ class Utf8ConsoleOutput {
 
 class StreamMode final : public Terminal {
   public:
-    StreamMode(HANDLE input, HANDLE output) : output_(output) {
-        std::thread(readBlocks, input, inbox_).detach();
-    }
+    StreamMode(HANDLE input, HANDLE output) : output_(output), reader_(readBlocks, input, inbox_) {}
     StreamMode(const StreamMode&) = delete;
     StreamMode& operator=(const StreamMode&) = delete;
-    ~StreamMode() override = default;
+    // A reader that has seen the end is joined: under wine, a thread still on its way out as the
+    // process exits had the process killed. One blocked on an open, silent input is left behind.
+    ~StreamMode() override {
+        bool ended = false;
+        {
+            const std::scoped_lock lock(inbox_->mutex);
+            ended = inbox_->ended;
+        }
+        if (ended) {
+            reader_.join();
+        } else {
+            reader_.detach();
+        }
+    }
 
     Input waitForInput(const Screen& screen) override {
         Input input = pollInput(screen);
@@ -209,6 +220,7 @@ class StreamMode final : public Terminal {
     KeyDecoder decoder_;
     std::deque<InputEvent> decoded_;  // decoded, not yet delivered
     HANDLE output_;
+    std::thread reader_;
     bool ended_ = false;
     bool finished_ = false;
     int status_ = 0;
