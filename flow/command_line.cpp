@@ -37,14 +37,7 @@ std::string programHelpText() {
 }
 
 std::string programVersionText() {
-    std::string text = "copyspeed ";
-    text += VERSION;
-    text += '\n';
-    text += COPYRIGHT;
-    text += '\n';
-    text += LICENCE;
-    text += '\n';
-    return text;
+    return versionText("copyspeed");
 }
 
 }  // namespace copyspeed

@@ -2,12 +2,12 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "flow/command_line.hpp"
 #include "flow/driver.hpp"
 #include "terminal/standard_terminal.hpp"
+#include "terminal/stream_support.hpp"
 
 namespace {
 
@@ -15,8 +15,7 @@ namespace {
 int print(const std::string& text) {
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
         std::fflush(stdout) != 0) {
-        const std::string line =
-            "copyspeed: write error: " + std::generic_category().message(errno) + "\n";
+        const std::string line = copyspeed::errorLine("write error", errno);
         std::fputs(line.c_str(), stderr);
         return 1;
     }

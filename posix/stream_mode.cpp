@@ -10,12 +10,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "posix/posix_io.hpp"
 #include "posix/signals.hpp"
 #include "terminal/screen_text.hpp"
+#include "terminal/stream_support.hpp"
 
 namespace copyspeed {
 namespace {
@@ -120,12 +120,7 @@ class StreamMode final : public Terminal {
     }
 
     static void complain(std::string_view what, int error) {
-        std::string line = "copyspeed: ";
-        line += what;
-        line += ": ";
-        line += std::generic_category().message(error);
-        line += '\n';
-        writeAll(STDERR_FILENO, line);
+        writeAll(STDERR_FILENO, errorLine(what, error));
     }
 
     [[nodiscard]] bool nothingLeft() const {

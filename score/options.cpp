@@ -326,15 +326,7 @@ std::string helpText() {
 }
 
 std::string versionText() {
-    std::string text(PROGRAM);
-    text += ' ';
-    text += VERSION;
-    text += '\n';
-    text += COPYRIGHT;
-    text += '\n';
-    text += LICENCE;
-    text += '\n';
-    return text;
+    return versionText(PROGRAM);
 }
 
 }  // namespace copyspeed

@@ -11,12 +11,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "terminal/key_decoder.hpp"
 #include "terminal/screen_text.hpp"
 #include "terminal/standard_terminal.hpp"
+#include "terminal/stream_support.hpp"
 
 namespace copyspeed {
 namespace {
@@ -45,7 +45,7 @@ class NodeStreamMode final : public Terminal {
             if (decoded_.empty()) {
                 readBlock();
             } else {
-                deliver(input);
+                takeKeysUpToBreak(decoded_, input.events);
             }
         }
         input.ended = nothingLeft();
@@ -77,22 +77,6 @@ class NodeStreamMode final : public Terminal {
     }
 
   private:
-    // Keys up to the first break request, or the break request once every key before it has
-    // gone: the keys that a Ctrl+C byte completes are taken before it.
-    void deliver(Input& input) {
-        while (!decoded_.empty()) {
-            const bool is_break = decoded_.front().kind == InputEvent::Kind::break_request;
-            if (is_break && !input.events.empty()) {
-                return;
-            }
-            input.events.push_back(decoded_.front());
-            decoded_.pop_front();
-            if (is_break) {
-                return;
-            }
-        }
-    }
-
     // The next byte, not a timer, tells a lone Esc from an escape sequence, so the bytes all
     // count as arriving at once. A read that fails ends the input as its end does.
     void readBlock() {
@@ -114,12 +98,7 @@ class NodeStreamMode final : public Terminal {
     }
 
     static void complain(std::string_view what, int error) {
-        std::string line = "copyspeed: ";
-        line += what;
-        line += ": ";
-        line += std::generic_category().message(error);
-        line += '\n';
-        writeAll(STDERR_FILENO, line);
+        writeAll(STDERR_FILENO, errorLine(what, error));
     }
 
     [[nodiscard]] bool nothingLeft() const { return input_ended_ && decoded_.empty(); }

@@ -16,6 +16,7 @@
 
 #include "terminal/key_decoder.hpp"
 #include "terminal/screen_text.hpp"
+#include "terminal/stream_support.hpp"
 #include "windows/console_control.hpp"
 #include "windows/windows_io.hpp"
 
@@ -123,7 +124,7 @@ class StreamMode final : public Terminal {
         Input input = pollInput(screen);
         while (input.events.empty() && !input.ended && !input.terminate) {
             if (!decoded_.empty()) {
-                deliver(input);
+                takeKeysUpToBreak(decoded_, input.events);
             } else {
                 awaitBytes();
             }
@@ -168,22 +169,6 @@ class StreamMode final : public Terminal {
     }
 
   private:
-    // Keys up to the first break request, or the break request once every key before it has
-    // gone: the keys that a Ctrl+C byte completes are taken before it.
-    void deliver(Input& input) {
-        while (!decoded_.empty()) {
-            const bool is_break = decoded_.front().kind == InputEvent::Kind::break_request;
-            if (is_break && !input.events.empty()) {
-                return;
-            }
-            input.events.push_back(decoded_.front());
-            decoded_.pop_front();
-            if (is_break) {
-                return;
-            }
-        }
-    }
-
     // Takes the block that waits and decodes it, or sleeps until a block, the end or a control
     // event comes. Control events first: a block waiting beside one stays untaken for now. The
     // bytes all count as arriving at once: the next byte, not a timer, tells a lone Esc from an

@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <limits>
 #include <string>
-#include <system_error>
 
+#include "terminal/stream_support.hpp"
 #include "windows/console_control.hpp"
 
 namespace copyspeed {
@@ -47,12 +47,7 @@ int writeAll(void* handle, std::string_view data) {
 }
 
 void complain(std::string_view what, int error) {
-    std::string line = "copyspeed: ";
-    line += what;
-    line += ": ";
-    line += std::generic_category().message(error);
-    line += '\n';
-    writeAll(GetStdHandle(STD_ERROR_HANDLE), line);
+    writeAll(GetStdHandle(STD_ERROR_HANDLE), errorLine(what, error));
 }
 
 void takeControlEvents(Terminal::Input& input) {
