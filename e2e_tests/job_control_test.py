@@ -29,7 +29,7 @@ def stopped_with_prompt(rows: Rows) -> bool:
 
 
 def process_state(pid: int) -> str:
-    """The state letter of /proc/PID/stat: S sleeping, T stopped."""
+    """The state letter of /proc/PID/stat: S sleeping, R running, T stopped."""
     stat = Path(f"/proc/{pid}/stat").read_text()
     return stat[stat.rindex(")") + 2]
 
@@ -128,7 +128,7 @@ class JobControlTest(PaneTest):
         # has the terminal's own.
         self.assertEqual(colours_before(pane.coloured_text(), PROMPT.rstrip(), last=True),
                          ("39", "49"))
-        self.assertEqual(process_state(pid), "S")
+        self.assertNotEqual(process_state(pid), "T")  # waiting, not stopped again
         self.assertEqual(sum("Stopped" in row for row in pane.rows()), 1)
         self.continue_with_fg(pane)
 
@@ -140,7 +140,7 @@ class JobControlTest(PaneTest):
         pid = program_pid(pane)
         self.run_line(pane, "bg")
         time.sleep(0.5)
-        self.assertEqual(process_state(pid), "S")
+        self.assertNotEqual(process_state(pid), "T")  # waiting, not stopped again
         self.assertEqual(sum("Stopped" in row for row in pane.rows()), 1)
         self.continue_with_fg(pane)
 
