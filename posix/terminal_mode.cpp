@@ -144,11 +144,13 @@ class TerminalMode final : public Terminal {
     }
 
     // A Ctrl+C in the new bytes is the break request at once: whatever waits before it is
-    // dropped when the request is acted on, so it is dropped here already.
+    // dropped when the request is acted on, so it is dropped here already. A read that took less
+    // than a block took all there was: the next look waits.
     KeyboardInput::Read readBlock(Input& input) {
         const KeyboardInput::Read read = keyboard_.readBlock(monotonicMillis(), input);
         if (read == KeyboardInput::Read::bytes) {
             const std::vector<std::uint8_t>& bytes = keyboard_.lastBlock();
+            nothing_waiting_ = bytes.size() < READ_BLOCK_SIZE;
             if (std::find(bytes.begin(), bytes.end(), CTRL_C) != bytes.end()) {
                 keyboard_.dropHeld();
                 input.events.push_back(InputEvent{InputEvent::Kind::break_request, Key{}});
