@@ -10,19 +10,16 @@ counts and /usr/bin/time for peak memory.
 """
 
 import argparse
-import fcntl
-import os
 import random
 import re
-import select
-import struct
 import subprocess
 import sys
 import tempfile
-import termios
 import threading
 import time
 from pathlib import Path
+
+from pseudo_terminal import Pty
 
 LETTERS = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ     "
 SETTINGS_KEYS = b"x\r\r20\r1\r"  # title, bits per word, menu, speed, ratio
@@ -105,65 +102,6 @@ def best_of(runs: int, commands: list[dict]) -> list[tuple[float, int]]:
     return [(min(t), sorted(p)[len(p) // 2]) for t, p in zip(times, peaks)]
 
 
-class Pty:
-    """A program on a pseudo-terminal of 80 x 25."""
-
-    def __init__(self, argv: list[str]) -> None:
-        self.master, slave = os.openpty()
-        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-        self.process = subprocess.Popen(argv, stdin=slave, stdout=slave, stderr=slave,
-                                        start_new_session=True,
-                                        env={"TERM": "xterm-256color", "PATH": os.environ["PATH"]})
-        os.close(slave)
-        self.received = 0
-
-    def write(self, data: bytes) -> None:
-        os.write(self.master, data)
-
-    def drain(self, quiet: float = 0.3) -> bytes:
-        """Everything written until nothing comes for `quiet` seconds."""
-        data = b""
-        while select.select([self.master], [], [], quiet)[0]:
-            try:
-                chunk = os.read(self.master, 1 << 16)
-            except OSError:
-                break
-            if not chunk:
-                break
-            data += chunk
-        self.received += len(data)
-        return data
-
-    def echo_time(self, key: bytes) -> float:
-        start = time.perf_counter()
-        self.write(key)
-        select.select([self.master], [], [], 5)
-        elapsed = time.perf_counter() - start
-        self.drain(0.005)
-        return elapsed
-
-    def cpu_ticks(self) -> int:
-        with open(f"/proc/{self.process.pid}/stat") as stat:
-            fields = stat.read().rsplit(")", 1)[1].split()
-        return int(fields[11]) + int(fields[12])
-
-    def end(self) -> None:
-        """Ctrl+C, then the program's own end."""
-        self.write(b"\x03")
-        self.drain()
-        try:
-            self.process.wait(20)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
-        os.close(self.master)
-
-    def close(self) -> None:
-        self.process.kill()
-        self.process.wait()
-        os.close(self.master)
-
-
 def traced_calls(trace: Path) -> list[str]:
     with open(trace) as lines:
         return [line for line in lines if re.match(r"\d+\s+\w+\(", line)]
@@ -237,8 +175,8 @@ def echo_against_cat(programs: list[str], samples: int) -> list[float]:
     for i in range(samples):
         key = b"a" if i % 200 != 199 else b"\x1b"
         for pty, series in zip(ptys, times):
-            series.append(pty.echo_time(key))
-        times[-1].append(cat.echo_time(b"a"))
+            series.append(pty.first_byte_after(key, 0.005))
+        times[-1].append(cat.first_byte_after(b"a", 0.005))
     for pty in [*ptys, cat]:
         pty.close()
     return [sorted(series)[samples // 2] for series in times]

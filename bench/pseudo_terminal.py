@@ -73,6 +73,17 @@ class Pty:
             fields = stat.read().rsplit(")", 1)[1].split()
         return int(fields[11]) + int(fields[12])
 
+    def end(self) -> None:
+        """Ctrl+C, then the program's own end."""
+        self.write(b"\x03")
+        self.drain()
+        try:
+            self.process.wait(20)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        os.close(self.master)
+
     def close(self) -> None:
         self.process.kill()
         self.process.wait()
