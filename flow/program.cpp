@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "flow/command_line.hpp"
 #include "flow/driver.hpp"
@@ -23,7 +25,9 @@ int print(const std::string& text) {
 
 }  // namespace
 
-int runCopyspeed(std::span<const std::string_view> arguments, TerminalOpener open) {
+int runCopyspeed(std::span<char* const> command_line, TerminalOpener open) {
+    const std::vector<std::string_view> arguments(
+        command_line.begin() + (command_line.empty() ? 0 : 1), command_line.end());
     switch (commandLineAction(arguments)) {
         case CommandLineAction::help:
             return print(programHelpText());
