@@ -14,7 +14,7 @@ TEST(FieldsTest, CsvFieldsQuotedOnlyWhenTheyMustBe) {
         std::string_view field;
     } cases[] = {
         {"plain.txt", "plain.txt"}, {"", ""},
-        {"a,b", "\"a,b\""},         {"say \"x\"", "\"say \"\"x\"\"\""},
+        {"a,b", "\"a,b\""},         {R"(say "x")", R"("say ""x""")"},
         {"a\nb", "\"a\nb\""},       {"a\rb", "\"a\rb\""},
         {"it's", "it's"},
     };
@@ -29,9 +29,9 @@ TEST(FieldsTest, JsonStringsEscapedAndValidUtf8) {
         std::string_view json;
     } cases[] = {
         {"a", "\"a\""},
-        {"q\"b\\", "\"q\\\"b\\\\\""},
-        {"\b\f\n\r\t", "\"\\b\\f\\n\\r\\t\""},
-        {"\x01\x1f", "\"\\u0001\\u001f\""},
+        {R"(q"b\)", R"("q\"b\\")"},
+        {"\b\f\n\r\t", R"("\b\f\n\r\t")"},
+        {"\x01\x1f", R"("\u0001\u001f")"},
         {"\xc3\xa9", "\"\xc3\xa9\""},
         {"\xff", "\"\xef\xbf\xbd\""},
     };
