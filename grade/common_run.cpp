@@ -115,7 +115,8 @@ CommonRunIndex::CommonRunIndex(std::string_view text) : text_(text) {
             for (const GrowingTransition& transition : state.next) {
                 const std::int32_t column =
                     column_of_.at(static_cast<std::uint8_t>(transition.character));
-                dense_[static_cast<std::size_t>(dense + column)] = transition.state;
+                dense_[static_cast<std::size_t>(dense) + static_cast<std::size_t>(column)] =
+                    transition.state;
             }
         }
         const auto others = static_cast<std::uint32_t>(transitions_.size());
@@ -130,7 +131,7 @@ CommonRunIndex::CommonRunIndex(std::string_view text) : text_(text) {
 std::int32_t CommonRunIndex::follow(std::int32_t state, char character, std::int32_t column) const {
     const State& from = states_[static_cast<std::size_t>(state)];
     if (from.dense != NONE) {
-        return dense_[static_cast<std::size_t>(from.dense + column)];
+        return dense_[static_cast<std::size_t>(from.dense) + static_cast<std::size_t>(column)];
     }
     const Transition& first = first_transitions_[static_cast<std::size_t>(state)];
     if (first.character == character) {
