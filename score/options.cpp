@@ -182,10 +182,11 @@ std::optional<std::string> takeValue(const CommandOption& option, std::string_vi
     return std::nullopt;
 }
 
-CommandLine usageError(std::string error) {
+CommandLine usageError(std::string error, std::optional<OptionId> refused = std::nullopt) {
     CommandLine command;
     command.action = CommandLine::Action::usage_error;
     command.error = std::move(error);
+    command.refused = refused;
     return command;
 }
 
@@ -217,7 +218,7 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
         const CommandOption* const option = std::get<const CommandOption*>(found);
         if (option->value_name.empty()) {
             if (equals != std::string_view::npos) {
-                return usageError(std::string(option->name) + ": takes no value");
+                return usageError(std::string(option->name) + ": takes no value", option->id);
             }
             command.action = option->id == OptionId::help ? CommandLine::Action::help
                                                           : CommandLine::Action::version;
@@ -229,11 +230,12 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
         } else if (i + 1 < arguments.size()) {
             value = arguments[++i];
         } else {
-            return usageError(std::string(option->name) + ": needs a value, " +
-                              std::string(option->accepts));
+            return usageError(
+                std::string(option->name) + ": needs a value, " + std::string(option->accepts),
+                option->id);
         }
         if (std::optional<std::string> refused = takeValue(*option, value, settings, options)) {
-            return usageError(std::move(*refused));
+            return usageError(std::move(*refused), option->id);
         }
         if (needsSent(option->id) && !needing_sent) {
             needing_sent = option->id;
@@ -241,11 +243,13 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
     }
     if (!settings.keyer_speed) {
         const CommandOption& speed = optionFor(OptionId::speed);
-        return usageError(std::string(speed.name) + ": required, " + std::string(speed.accepts));
+        return usageError(std::string(speed.name) + ": required, " + std::string(speed.accepts),
+                          speed.id);
     }
     if (needing_sent && !options.sent_file) {
         return usageError(std::string(optionFor(*needing_sent).name) + ": only with " +
-                          std::string(optionFor(OptionId::sent).name));
+                              std::string(optionFor(OptionId::sent).name),
+                          needing_sent);
     }
     if (options.files.empty()) {
         return usageError("FILE: none given ('-' is standard input)");
