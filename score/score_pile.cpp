@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "command/quoting.hpp"
 #include "score/copy_score.hpp"
-#include "score/quoting.hpp"
 #include "score/report.hpp"
 
 namespace copyspeed {

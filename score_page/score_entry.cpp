@@ -14,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-#include "score/copy_file.hpp"
+#include "command/copy_file.hpp"
 #include "score/options.hpp"
 #include "score/score_pile.hpp"
 
