@@ -366,7 +366,7 @@ describe('copyspeed-score page', () => {
       assert.deepEqual(await page.$eval(`#${c.at}`, (input) => [
         document.getElementById(input.getAttribute('aria-describedby')).textContent,
         input.getAttribute('aria-invalid'),
-      ]), [reason, '']);
+      ]), [reason, 'true']);
       assert.deepEqual(await layout(page), before, c.args.join(' '));
       assert.equal(await page.$$eval('#scores tbody tr', (rows) => rows.length), 0);
       assert.equal(await page.$$eval('#chart-figure rect', (rects) => rects.length), 0);

@@ -58,7 +58,7 @@ std::optional<Argument> ArgumentReader::next() {
         const std::string_view argument = arguments_[index_++];
         // A lone "-" is standard input, a file like any other.
         if (options_ended_ || argument == "-" || !argument.starts_with('-')) {
-            return Argument{Argument::Kind::operand, 0, argument, {}};
+            return Argument{Argument::Kind::operand, 0, argument, {}, std::nullopt};
         }
         if (argument == "--") {
             options_ended_ = true;
@@ -76,13 +76,14 @@ std::optional<Argument> ArgumentReader::next() {
             if (equals != std::string_view::npos) {
                 return refused(std::string(option.name) + ": takes no value", index);
             }
-            return Argument{Argument::Kind::option, index, {}, {}};
+            return Argument{Argument::Kind::option, index, {}, {}, std::nullopt};
         }
         if (equals != std::string_view::npos) {
-            return Argument{Argument::Kind::option, index, argument.substr(equals + 1), {}};
+            return Argument{
+                Argument::Kind::option, index, argument.substr(equals + 1), {}, std::nullopt};
         }
         if (index_ < arguments_.size()) {
-            return Argument{Argument::Kind::option, index, arguments_[index_++], {}};
+            return Argument{Argument::Kind::option, index, arguments_[index_++], {}, std::nullopt};
         }
         return refused(std::string(option.name) + ": needs a value, " + std::string(option.accepts),
                        index);

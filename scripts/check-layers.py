@@ -29,7 +29,7 @@ ALLOWED = {
     "command": {"command", "copy", "encoding", "numbers"},
     "score": {"score", "command", "messages", "grade", "copy", "speed", "encoding", "numbers"},
     # The browser's way into score/, built only by emscripten.
-    "score_page": {"score_page", "score"},
+    "score_page": {"score_page", "score", "command"},
 }
 # Folders that hold code but are no layer of the program: its tests, fuzz targets and tools.
 NOT_LAYERS = {"tests", "fuzz", "bench", "scripts", "process_tests", "e2e_tests", "cmake",

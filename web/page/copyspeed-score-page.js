@@ -140,7 +140,11 @@
       const input = element(field.id);
       const about = refused?.option === field.option;
       element(`${field.id}-error`).textContent = about ? refused.reason : '';
-      input.toggleAttribute('aria-invalid', about);
+      if (about) {
+        input.setAttribute('aria-invalid', 'true');
+      } else {
+        input.removeAttribute('aria-invalid');
+      }
     }
     element('refusal').textContent = refused && !FIELDS.some((f) => f.option === refused.option)
       ? refused.reason
