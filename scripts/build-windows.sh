@@ -20,13 +20,7 @@ script="build-windows"
 # shellcheck source=scripts/common.sh
 source "$repo/scripts/common.sh"
 
-missing=()
-command -v x86_64-w64-mingw32-g++-posix >/dev/null || missing+=(g++-mingw-w64-x86-64-posix)
-command -v mandoc >/dev/null || missing+=(mandoc)
-command -v zip >/dev/null || missing+=(zip)
-if [ ${#missing[@]} -gt 0 ]; then
-    install_packages "${missing[@]}"
-fi
+require_tools x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix mandoc:mandoc zip:zip
 
 # Warnings are errors, but for g++ 12's -Wrestrict, which at -O2 warns of overlaps that
 # cannot happen inside std::string's own code (GCC bug 105329).

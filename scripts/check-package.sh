@@ -45,16 +45,7 @@ readonly TOOLS=(
     man:man-db
     groff:groff-base
 )
-missing=()
-for tool in "${TOOLS[@]}"; do
-    command -v "${tool%%:*}" >/dev/null || missing+=("${tool#*:}")
-done
-installed_tools=""
-if [ ${#missing[@]} -gt 0 ]; then
-    mapfile -t missing < <(printf '%s\n' "${missing[@]}" | sort -u)
-    install_packages "${missing[@]}"
-    installed_tools=${missing[*]}
-fi
+require_tools "${TOOLS[@]}"
 
 # The manual pages of both programs.
 readonly MAN_PAGES=(copyspeed copyspeed-score)
@@ -229,7 +220,6 @@ left=$(find "$scratch" -path "$scratch/var" -prune -o ! -type d -print)
 [ -z "$left" ] || fail "dpkg --purge left files in the scratch root: $left"
 
 echo "check-package: OK  $deb"
-[ -z "$installed_tools" ] || echo "  tools installed: $installed_tools"
 echo "  Depends: $(dpkg-deb -f "$deb" Depends)"
 echo "  manual pages (${MAN_PAGES[*]}): no warnings from man or groff"
 if [ -s "$work/lintian.out" ]; then

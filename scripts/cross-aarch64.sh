@@ -31,13 +31,8 @@ machine_of() {
     readelf -h "$1" | sed -n 's/^ *Machine: *//p'
 }
 
-missing=()
-command -v aarch64-linux-gnu-g++ >/dev/null || missing+=(g++-aarch64-linux-gnu)
-command -v qemu-aarch64 >/dev/null || missing+=(qemu-user)
-[ -f "$GTEST_SOURCES/CMakeLists.txt" ] || missing+=(googletest)
-if [ ${#missing[@]} -gt 0 ]; then
-    install_packages "${missing[@]}"
-fi
+require_tools aarch64-linux-gnu-g++:g++-aarch64-linux-gnu qemu-aarch64:qemu-user \
+    "$GTEST_SOURCES/CMakeLists.txt:googletest"
 
 if [ ! -f "$gtest_prefix/lib/cmake/GTest/GTestConfig.cmake" ]; then
     echo "cross-aarch64: building GoogleTest for aarch64"
@@ -77,10 +72,7 @@ if ! ctest --test-dir "$build/tests" --output-on-failure -j "$jobs" >"$work/ctes
     cat "$work/ctest.log" >&2
     fail "unit tests under qemu"
 fi
-summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$work/ctest.log") ||
-    fail "no ctest summary in its output"
-total=${summary##* out of }
-[ "$total" -gt 0 ] || fail "ctest ran no test"
+read_ctest_summary "$work/ctest.log"
 grep -E '^Total Test time' "$work/ctest.log" || true
 
 if [ -d "$host_build/tests" ]; then
@@ -112,5 +104,5 @@ else
     echo "cross-aarch64: no host build in $host_build; skipped comparing outputs with it"
 fi
 
-echo "cross-aarch64: $summary, in ${SECONDS}s"
-echo "aarch64: $total passed, 0 failed"
+echo "cross-aarch64: $ctest_passed of $ctest_total tests passed, in ${SECONDS}s"
+report_tests aarch64 "$ctest_passed" "$ctest_failed"

@@ -11,8 +11,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
 seconds=${1:-${FUZZ_SECONDS:-60}}
-targets=(fuzz_key_decoder fuzz_entry_items fuzz_number_format fuzz_line_editor fuzz_renderer
-    fuzz_program fuzz_score)
+# Every fuzz target, each fuzz/<target>.cpp with its seeds in fuzz/corpus/<target>/.
+mapfile -t targets < <(cd "$root/fuzz" && ls fuzz_*.cpp | sed 's/\.cpp$//')
 
 if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
     echo "usage: $0 [SECONDS]" >&2
@@ -28,11 +28,7 @@ source "$root/scripts/common.sh"
 
 # Command, then the Debian package that provides it.
 readonly TOOLS=(cmake:cmake make:make clang++:clang)
-missing=()
-for tool in "${TOOLS[@]}"; do
-    command -v "${tool%%:*}" >/dev/null || missing+=("${tool#*:}")
-done
-[ ${#missing[@]} -eq 0 ] || install_packages "${missing[@]}"
+require_tools "${TOOLS[@]}"
 
 # Debian's clang only recommends the runtimes (libclang-rt-N-dev, N its major version), so a
 # program linked as the fuzz targets are tells whether they are there.
@@ -51,45 +47,71 @@ quietly "configure $build" env CC=clang CXX=clang++ cmake -S "$root" -B "$build"
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOPYSPEED_FUZZ=ON -DBUILD_TESTING=OFF
 quietly "build" cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
-failed=0
-summary=()
-for target in "${targets[@]}"; do
-    corpus="$work/$target/corpus"
-    artifacts="$work/$target/artifacts"
-    log="$work/$target/log"
+# One target: its run, then what it found kept in build-fuzz/fuzz-findings/<target>/ and told
+# in $work/<target>/report, its line of the summary in $work/<target>/summary.
+fuzz_target() {
+    local target=$1
+    local corpus="$work/$target/corpus" artifacts="$work/$target/artifacts" log="$work/$target/log"
+    local report="$work/$target/report"
     mkdir -p "$corpus" "$artifacts"
-    cp "$root/fuzz/corpus/$target/"* "$corpus/"
+    if [ -d "$root/fuzz/corpus/$target" ]; then
+        cp "$root/fuzz/corpus/$target/"* "$corpus/"
+    fi
+    : >"$report"
 
-    echo "== $target: ${seconds} s"
-    status=0
+    local status=0
     # -timeout turns an input that runs for seconds (a loop that spins) into a finding.
     (cd "$artifacts" && "$build/fuzz/$target" -max_total_time="$seconds" -max_len=4096 \
         -timeout=10 -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus") \
         >"$log" 2>&1 || status=$?
 
+    local executions findings
     executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
     findings=$(find "$artifacts" -type f | wc -l)
     if [[ $status -ne 0 && $findings -eq 0 ]]; then
         findings=1  # the run stopped without leaving its input
     fi
-    summary+=("$target: ${executions:-?} executions, $findings findings")
+    echo "$target: ${executions:-?} executions, $findings findings" >"$work/$target/summary"
 
     if [[ $findings -ne 0 ]]; then
-        failed=1
-        kept="$build/fuzz-findings/$target"
+        local kept="$build/fuzz-findings/$target"
         rm -rf "$kept"
         mkdir -p "$kept"
         cp "$artifacts/"* "$kept/" 2>/dev/null || true
         cp "$log" "$kept/log"
-        grep -E 'property violated|ERROR: |runtime error|SUMMARY' "$log" | head -n 5 || true
-        for input in "$artifacts"/*; do
-            [[ -f "$input" ]] || continue
-            echo "input $(basename "$input"): $(od -An -v -tx1 "$input" | tr -d ' \n')"
-        done
-        echo "log and inputs kept in $kept"
+        {
+            grep -E 'property violated|ERROR: |runtime error|SUMMARY' "$log" | head -n 5 || true
+            for input in "$artifacts"/*; do
+                [[ -f "$input" ]] || continue
+                echo "input $(basename "$input"): $(od -An -v -tx1 "$input" | tr -d ' \n')"
+            done
+            echo "log and inputs kept in $kept"
+        } >"$report"
+        return 1
+    fi
+}
+
+# The targets side by side, one a processor: each still runs for its whole time, so that the
+# coverage is that of one after the other.
+jobs=$(nproc)
+echo "== ${#targets[@]} targets, ${seconds} s each, $jobs at a time"
+running=0
+for target in "${targets[@]}"; do
+    if [[ $running -ge $jobs ]]; then
+        wait -n || true
+        running=$((running - 1))
+    fi
+    fuzz_target "$target" &
+    running=$((running + 1))
+done
+wait || true
+
+failed=0
+for target in "${targets[@]}"; do
+    cat "$work/$target/summary" 2>/dev/null || echo "$target: did not run"
+    if [[ -s "$work/$target/report" || ! -f "$work/$target/summary" ]]; then
+        failed=1
+        cat "$work/$target/report" 2>/dev/null || true
     fi
 done
-
-echo
-printf '%s\n' "${summary[@]}"
 exit "$failed"

@@ -23,14 +23,8 @@ script="test-windows"
 # shellcheck source=scripts/common.sh
 source "$repo/scripts/common.sh"
 
-missing=()
-command -v x86_64-w64-mingw32-g++-posix >/dev/null || missing+=(g++-mingw-w64-x86-64-posix)
-command -v wine >/dev/null || missing+=(wine)
-command -v tmux >/dev/null || missing+=(tmux)
-[ -f "$GTEST_SOURCES/CMakeLists.txt" ] || missing+=(googletest)
-if [ ${#missing[@]} -gt 0 ]; then
-    install_packages "${missing[@]}"
-fi
+require_tools x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix wine:wine tmux:tmux \
+    "$GTEST_SOURCES/CMakeLists.txt:googletest"
 
 export WINEPREFIX=$build/wine WINEDEBUG=-all
 mkdir -p "$build"
@@ -38,9 +32,11 @@ mkdir -p "$build"
 wineserver -p 2>/dev/null || true
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
 # The first start makes the prefix and starts wine's services, which stay with the server: with
-# their output nowhere, so that they hold no test's output open. The tests themselves say whether
-# wine works.
+# their output nowhere, so that they hold no test's output open. wineboot returns once the
+# prefix is made and its services are up, so that no test pays for them. The tests themselves
+# say whether wine works.
 wine cmd /c exit >/dev/null 2>&1 || true
+wine wineboot --init >/dev/null 2>&1 || true
 
 if [ ! -f "$gtest_prefix/lib/cmake/GTest/GTestConfig.cmake" ]; then
     echo "test-windows: building GoogleTest for Windows"
@@ -56,14 +52,38 @@ fi
 bash "$repo/scripts/build-windows.sh" -DBUILD_TESTING=ON -DCMAKE_CROSSCOMPILING_EMULATOR=wine \
     -DGTest_DIR="$gtest_prefix/lib/cmake/GTest" -DCMAKE_FIND_ROOT_PATH="/usr/x86_64-w64-mingw32;$gtest_prefix"
 
-if ! ctest --test-dir "$build" --output-on-failure -j "$jobs" >"$work/ctest.log" 2>&1; then
-    cat "$work/ctest.log" >&2
-    fail "tests under wine"
+# A test that failed in a moment and wrote nothing at all never ran: wine did not start its
+# process under the load of the tests beside it (seen once on a fresh machine). Those alone run
+# again, one at a time; a test that said anything stands as it failed.
+status=0
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --output-junit "$work/ctest.xml" \
+    >"$work/ctest.log" 2>&1 || status=$?
+read_ctest_summary "$work/ctest.log"
+if [ "$status" -ne 0 ]; then
+    mapfile -t silent < <(python3 - "$work/ctest.xml" <<'PYTHON'
+import sys
+import xml.etree.ElementTree as ET
+
+for case in ET.parse(sys.argv[1]).getroot().iter("testcase"):
+    failed = case.get("status") == "fail" or case.find("failure") is not None
+    output = "".join(case.findtext(tag) or "" for tag in ("system-out", "system-err"))
+    if failed and not output.strip() and float(case.get("time", "0")) < 1:
+        print(case.get("name"))
+PYTHON
+    )
+    if [ ${#silent[@]} -eq 0 ] || [ "${#silent[@]}" -ne "$ctest_failed" ]; then
+        cat "$work/ctest.log" >&2
+        fail "tests under wine"
+    fi
+    echo "test-windows: again, as they wrote nothing: ${silent[*]}"
+    pattern=$(printf '^%s$|' "${silent[@]}" | sed 's/[]*+?(){}.\\[]/\\&/g; s/|$//')
+    if ! ctest --test-dir "$build" --output-on-failure -R "$pattern" >"$work/rerun.log" 2>&1; then
+        cat "$work/ctest.log" "$work/rerun.log" >&2
+        fail "tests under wine"
+    fi
+    ctest_passed=$ctest_total
+    ctest_failed=0
 fi
-summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$work/ctest.log") ||
-    fail "no ctest summary in its output"
-total=${summary##* out of }
-[ "$total" -gt 0 ] || fail "ctest ran no test"
 grep -E '^Total Test time' "$work/ctest.log" || true
-echo "test-windows: $summary, in ${SECONDS}s"
-echo "windows: $total passed, 0 failed"
+echo "test-windows: $ctest_passed of $ctest_total tests passed, in ${SECONDS}s"
+report_tests windows "$ctest_passed" "$ctest_failed"

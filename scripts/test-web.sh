@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The browser edition: scripts/build-web.sh, the stream-mode tests against the node build, and
+# every browser test (browser_tests/*.test.mjs) in headless Chromium, against the native build
+# in build/ where a test compares with it. The benchmarks beside them assert nothing and are not
+# run here (see the README).
+#
+# Usage, from the repository's root, after scripts/test-native.sh: scripts/test-web.sh
+# Missing tools are installed with apt-get, which needs root.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+script="browser"
+mkdir -p build-web
+work=$root/build-web
+# shellcheck source=scripts/common.sh
+source "$root/scripts/common.sh"
+
+require_tools em++:emscripten chromium:chromium node:nodejs npm:npm python3:python3
+bash scripts/build-web.sh
+# The browser tests' own tools (puppeteer-core, axe-core) as their lock file pins them.
+quietly "npm ci" npm ci --prefix browser_tests --no-audit --no-fund
+
+# unittest's last lines: "Ran N tests in ...", then "OK" or "FAILED", with the failures, errors
+# and skipped tests counted in brackets.
+status=0
+COPYSPEED=build-web/copyspeed-stream.js PYTHONDONTWRITEBYTECODE=1 \
+    python3 -m process_tests.stream_mode_test 2>&1 | tee "$work/stream-mode-test.log" || status=$?
+ran=$(sed -n 's/^Ran \([0-9]*\) tests\{0,1\} in.*/\1/p' "$work/stream-mode-test.log")
+[ -n "$ran" ] || fail "no count from the stream-mode tests"
+bad=0
+skipped=0
+for count in $(grep -E '^(OK|FAILED) \(' "$work/stream-mode-test.log" | grep -oE '[a-z]+=[0-9]+'); do
+    case $count in
+        skipped=*) skipped=$((skipped + ${count#*=})) ;;
+        *) bad=$((bad + ${count#*=})) ;;
+    esac
+done
+[ "$status" -eq 0 ] || [ "$bad" -gt 0 ] || bad=1
+passed=$((ran - bad - skipped))
+failed=$bad
+
+for test in browser_tests/*.test.mjs; do
+    status=0
+    COPYSPEED=build/copyspeed COPYSPEED_SCORE=build/copyspeed-score node --test "$test" 2>&1 |
+        tee "$work/node-test.log" || status=$?
+    pass=$(sed -n 's/^# pass \([0-9]*\)$/\1/p' "$work/node-test.log")
+    fails=$(sed -n 's/^# fail \([0-9]*\)$/\1/p' "$work/node-test.log")
+    [ -n "$pass" ] && [ -n "$fails" ] || fail "no counts from $test"
+    [ "$status" -eq 0 ] || [ "$fails" -gt 0 ] || fails=1
+    passed=$((passed + pass))
+    failed=$((failed + fails))
+done
+
+report_tests browser "$passed" "$failed"
+[ "$failed" -eq 0 ] || fail "browser tests"
