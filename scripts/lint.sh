@@ -26,10 +26,11 @@ mapfile -t cpp < <(git ls-files '*.cpp' '*.hpp')
 echo "lint: clang-format on ${#cpp[@]} files"
 clang-format --dry-run -Werror "${cpp[@]}"
 
-# The browser editions' entries compile only with emscripten (below).
+# The browser editions' entries compile only with emscripten (below), the aarch64 backends only
+# for aarch64 (scripts/cross-aarch64.sh builds and tests them).
 web_entries=(programs/copyspeed_stream_node.cpp programs/copyspeed_score_page.cpp)
 mapfile -t sources < <(git ls-files -- '*.cpp' | grep -E '^(numbers|lines|encoding|console|backend|posix|copy|speed|grade|command|sending|send|flow|score|programs|tests)/' |
-    grep -v -e '_windows\.cpp$' -e '^tests/windows/' "${web_entries[@]/#/-e}")
+    grep -v -e '_windows\.cpp$' -e '_aarch64\.cpp$' -e '^tests/windows/' "${web_entries[@]/#/-e}")
 echo "lint: clang-tidy on ${#sources[@]} sources and unit tests"
 # The configuration's header filter covers the headers these sources include; xargs fails when
 # any run does. The GCC build's commands may hold a GCC warning option that clang lacks.
