@@ -99,6 +99,22 @@ else
     }
 fi
 
+# The aarch64 backends, once scripts/cross-aarch64.sh has configured the aarch64 build.
+aarch64_build=$root/build-aarch64
+if [ ! -f "$aarch64_build/compile_commands.json" ]; then
+    echo "lint: clang-tidy on the aarch64 sources skipped: no $aarch64_build/compile_commands.json (scripts/cross-aarch64.sh)"
+else
+    mapfile -t aarch64_sources < <(git ls-files -- '*_aarch64.cpp')
+    echo "lint: clang-tidy on ${#aarch64_sources[@]} aarch64 sources"
+    clang-tidy -p "$aarch64_build" --quiet "${aarch64_sources[@]}" \
+        >"$build/clang-tidy-aarch64.log" 2>&1 || {
+        grep -E 'error:|warning:' -A3 "$build/clang-tidy-aarch64.log" >&2 ||
+            cat "$build/clang-tidy-aarch64.log" >&2
+        echo "lint: clang-tidy found problems in the aarch64 sources" >&2
+        exit 1
+    }
+fi
+
 echo "lint: layers"
 python3 scripts/check-layers.py
 echo "lint: OK"
