@@ -25,6 +25,7 @@ ALLOWED = {
     "speed": {"speed", "copy", "numbers"},
     "messages": {"messages", "speed", "copy", "numbers"},
     "grade": {"grade", "speed", "copy", "numbers"},
+    "hearing": {"hearing", "speed", "copy", "numbers"},
     "flow": {"flow", "console", "messages", "copy", "speed", "numbers"},
     "score": {"score", "messages", "grade", "copy", "speed", "encoding", "numbers"},
     # The browser's way into score/, built only by emscripten.
