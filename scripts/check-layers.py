@@ -27,7 +27,8 @@ ALLOWED = {
     "grade": {"grade", "speed", "copy", "numbers"},
     "hearing": {"hearing", "speed", "copy", "numbers"},
     "flow": {"flow", "console", "messages", "copy", "speed", "numbers"},
-    "score": {"score", "messages", "grade", "copy", "speed", "encoding", "numbers"},
+    "command": {"command", "copy", "encoding", "numbers"},
+    "score": {"score", "command", "messages", "grade", "copy", "speed", "encoding", "numbers"},
     # The browser's way into score/, built only by emscripten.
     "score_page": {"score_page", "score"},
 }
