@@ -42,7 +42,7 @@ constexpr std::array<char, (std::size_t{2} << LONGEST_PATTERN)> CHARACTER_OF_PAT
 struct TwoCentres {
     double low = 0.0;
     double high = 0.0;
-    double boundary() const { return (low + high) / 2.0; }
+    [[nodiscard]] double boundary() const { return (low + high) / 2.0; }
 };
 
 TwoCentres twoCentres(const std::vector<double>& values) {

@@ -88,7 +88,7 @@ TEST_P(HearingTest, GivesTheTextAndBothSpeedsWithinOnePercent) {
     const Condition& condition = GetParam();
     {
         for (std::uint32_t seed = 1; seed <= 3; ++seed) {
-            std::mt19937 random(seed * 7919);
+            std::mt19937 random(std::uint32_t{seed * 7919U});
             Sending sending = condition.sending;
             sending.seed = seed;
             sending.text = randomText(random, 4 + static_cast<int>(testing::uniform(random) * 9));

@@ -32,8 +32,7 @@ std::vector<Mark> keyedMarks(const std::string& patterns, double unit, double sp
                              double offset) {
     std::vector<Mark> marks;
     double time = 1000.0;
-    for (std::size_t index = 0; index < patterns.size(); ++index) {
-        const char element = patterns[index];
+    for (const char element : patterns) {
         if (element == ' ') {
             time += 3.0 * spacing - unit;
             continue;
