@@ -83,7 +83,8 @@ std::variant<Recording, RecordingFault> readCompressed(std::string_view bytes) {
             if (frames <= 0) {
                 break;
             }
-            if (recording.samples.size() + static_cast<std::size_t>(frames) > RECORDING_SAMPLES_MAX) {
+            if (recording.samples.size() + static_cast<std::size_t>(frames) >
+                RECORDING_SAMPLES_MAX) {
                 fault = RecordingFault::too_long;
                 good = false;
                 break;

@@ -157,7 +157,7 @@ std::string ListenReport::fileOutput(std::string_view file, const ListenResult& 
         if (block_written_) {
             block += '\n';
         }
-        block += blockHeader(file);
+        block += blockHeader(quotedName(file));
     }
     block_written_ = true;
     if (!heard(result)) {

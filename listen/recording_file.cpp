@@ -27,7 +27,8 @@ std::variant<Recording, RecordingFault, std::error_code> readFrom(int descriptor
     std::string head(12, '\0');
     std::size_t have = 0;
     while (have < head.size()) {
-        const std::ptrdiff_t count = readRetrying(descriptor, head.data() + have, head.size() - have);
+        const std::ptrdiff_t count =
+            readRetrying(descriptor, head.data() + have, head.size() - have);
         if (count < 0) {
             return lastError();
         }

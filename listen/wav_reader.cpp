@@ -44,7 +44,8 @@ class Bytes {
     std::optional<bool> skip(std::uint64_t size) {
         std::array<char, 4096> scratch{};
         while (size > 0) {
-            const auto part = static_cast<std::size_t>(std::min<std::uint64_t>(size, scratch.size()));
+            const auto part =
+                static_cast<std::size_t>(std::min<std::uint64_t>(size, scratch.size()));
             const auto got = read(scratch.data(), part);
             if (!got) {
                 return std::nullopt;
@@ -97,9 +98,10 @@ std::variant<Format, RecordingFault> parseFormat(const std::string& chunk) {
         }
         format.encoding = little16(chunk.data() + 24);
     }
-    const bool pcm = format.encoding == FORMAT_PCM &&
-                     (format.bits == 8 || format.bits == 16 || format.bits == 24 || format.bits == 32);
-    const bool floating = format.encoding == FORMAT_FLOAT && (format.bits == 32 || format.bits == 64);
+    const bool pcm = format.encoding == FORMAT_PCM && (format.bits == 8 || format.bits == 16 ||
+                                                       format.bits == 24 || format.bits == 32);
+    const bool floating =
+        format.encoding == FORMAT_FLOAT && (format.bits == 32 || format.bits == 64);
     if (!pcm && !floating) {
         return RecordingFault::unsupported;
     }
@@ -122,7 +124,8 @@ double sampleValue(const char* bytes, const Format& format) {
             std::memcpy(&single, &raw, sizeof single);
             value = single;
         } else {
-            const std::uint64_t raw = static_cast<std::uint64_t>(little32(bytes + 4)) << 32 | little32(bytes);
+            const std::uint64_t raw =
+                static_cast<std::uint64_t>(little32(bytes + 4)) << 32 | little32(bytes);
             std::memcpy(&value, &raw, sizeof value);
         }
         return std::isfinite(value) ? std::clamp(value, -1.0, 1.0) : 0.0;
@@ -155,7 +158,8 @@ std::string_view faultMessage(RecordingFault fault) {
         case RecordingFault::malformed:
             return "a malformed WAV file";
         case RecordingFault::too_long:
-            return "longer than this program reads (33554432 samples, or 256 MiB of a compressed file)";
+            return "longer than this program reads (33554432 samples, or 256 MiB of a compressed "
+                   "file)";
         case RecordingFault::read_error:
             break;
     }
@@ -236,7 +240,8 @@ std::variant<Recording, RecordingFault> readWav(std::string_view head, const Byt
         std::vector<char> block(frames_per_block * frame);
         std::uint64_t frames_left = to_the_end ? UINT64_MAX : frames_declared;
         while (frames_left > 0) {
-            const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(frames_left, frames_per_block));
+            const auto wanted =
+                static_cast<std::size_t>(std::min<std::uint64_t>(frames_left, frames_per_block));
             const auto block_read = bytes.read(block.data(), wanted * frame);
             if (!block_read) {
                 return RecordingFault::read_error;
@@ -248,7 +253,8 @@ std::variant<Recording, RecordingFault> readWav(std::string_view head, const Byt
             for (std::size_t index = 0; index < frames; ++index) {
                 double sum = 0.0;
                 for (std::size_t channel = 0; channel < format->channels; ++channel) {
-                    sum += sampleValue(block.data() + index * frame + channel * sample_bytes, *format);
+                    sum +=
+                        sampleValue(block.data() + index * frame + channel * sample_bytes, *format);
                 }
                 recording.samples.push_back(static_cast<float>(sum / format->channels));
             }
