@@ -10,7 +10,7 @@ namespace {
 
 using Action = ListenCommand::Action;
 
-ListenCommand parse(std::vector<std::string_view> arguments) {
+ListenCommand parse(const std::vector<std::string_view>& arguments) {
     return parseListenCommandLine(arguments);
 }
 

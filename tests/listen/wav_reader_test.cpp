@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -145,7 +146,7 @@ std::variant<Recording, RecordingFault> readBytes(const std::string& file, std::
     std::size_t position = head;
     const ByteSource source = [&](char* data, std::size_t size) {
         const std::size_t count = std::min({size, file.size() - position, std::size_t{1000}});
-        std::memcpy(data, file.data() + position, count);
+        std::copy_n(file.data() + position, count, data);
         position += count;
         return static_cast<std::ptrdiff_t>(count);
     };
@@ -154,9 +155,9 @@ std::variant<Recording, RecordingFault> readBytes(const std::string& file, std::
 
 TEST(WavReaderTest, EveryFormHoldsTheSendingAsHeard) {
     const struct {
-        const char* name;
+        const char* name = nullptr;
         WavLayout layout;
-        std::int32_t rate;
+        std::int32_t rate = 0;
     } cases[] = {
         {"8-bit", {Form::pcm8}, 8000},
         {"16-bit", {Form::pcm16}, 8000},
@@ -179,7 +180,7 @@ TEST(WavReaderTest, EveryFormHoldsTheSendingAsHeard) {
         const auto made = testing::generate(sending);
         const auto read = readBytes(wavFile(made.samples, c.rate, c.layout), 5);
         ASSERT_TRUE(std::holds_alternative<Recording>(read)) << c.name;
-        const Recording& recording = std::get<Recording>(read);
+        const auto& recording = std::get<Recording>(read);
         EXPECT_EQ(recording.rate, c.rate) << c.name;
         EXPECT_EQ(recording.samples.size(), made.samples.size()) << c.name;
         const Hearing hearing = hearMorse(recording.samples, recording.rate);
@@ -204,7 +205,7 @@ TEST(WavReaderTest, SamplesAreScaledToFullScaleAndChannelsMixed) {
 
 TEST(WavReaderTest, MalformedAndForeignFilesAreRefused) {
     const std::string good = wavFile(std::vector<float>(100, 0.1F), 8000, {});
-    const auto changed = [&](std::size_t at, std::string bytes) {
+    const auto changed = [&](std::size_t at, const std::string& bytes) {
         std::string file = good;
         file.replace(at, bytes.size(), bytes);
         return file;
@@ -259,7 +260,7 @@ TEST(WavReaderTest, AReadErrorIsSaidAsOne) {
             return -1;
         }
         const std::size_t count = std::min<std::size_t>(size, 30);
-        std::memcpy(data, file.data(), count);
+        std::copy_n(file.data(), count, data);
         return static_cast<std::ptrdiff_t>(count);
     };
     const auto read = readWav({}, failing);
