@@ -11,10 +11,10 @@
 #include <optional>
 #include <string>
 
-#include "terminal/escape_sequences.hpp"
-#include "terminal/key_decoder.hpp"
-#include "terminal/renderer.hpp"
-#include "terminal/standard_terminal.hpp"
+#include "backend/escape_sequences.hpp"
+#include "backend/key_decoder.hpp"
+#include "backend/renderer.hpp"
+#include "backend/standard_terminal.hpp"
 
 namespace copyspeed {
 namespace {
@@ -81,9 +81,9 @@ class BrowserTerminal final : public Terminal {
 
     int finish(const Screen& screen) override {
         if (!finished_) {
-            // The screen stays as it is, the cursor visible where the console's stands.
+            // The screen stays as it is, without the cursor: nothing typed reaches the program now.
             Screen last = screen;
-            last.cursor_visible = true;
+            last.cursor_visible = false;
             show(last);
             finished_ = true;
             pageEnded();
