@@ -7,6 +7,7 @@
 
 #include "grade/compared_text.hpp"
 #include "grade/solid_run.hpp"
+#include "speed/timeline.hpp"
 
 namespace copyspeed {
 namespace {
@@ -59,6 +60,28 @@ SentLayout::SentLayout(std::string_view text, const std::vector<std::int64_t>& s
         gap_before_.push_back(gap);
         gap = false;
     }
+}
+
+SentLayout timedSentLayout(std::string_view text, std::span<const std::size_t> line_ends,
+                           float effective_speed) {
+    std::string spaced;
+    spaced.reserve(text.size() + line_ends.size());
+    std::size_t next_end = 0;
+    for (std::size_t index = 0; index <= text.size(); ++index) {
+        while (next_end < line_ends.size() && line_ends[next_end] == index) {
+            spaced += BLANK_CHARACTER;
+            ++next_end;
+        }
+        if (index < text.size()) {
+            spaced += text[index] == TAB_CHARACTER ? BLANK_CHARACTER : text[index];
+        }
+    }
+    const std::vector<MorseUnits> timeline = textTimeline(spaced);
+    std::vector<std::int64_t> starts(spaced.size());
+    for (std::size_t index = 0; index < spaced.size(); ++index) {
+        starts[index] = timeline[index].total();
+    }
+    return {spaced, starts, effective_speed};
 }
 
 GradeDetails SentLayout::details(std::string_view copy, std::size_t distance) const {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,6 +72,12 @@ class SentLayout {
     std::vector<std::int32_t> minutes_;  // of each compared character, from 1
     std::vector<bool> gap_before_;       // of each compared character
 };
+
+// The sent text as read (`line_ends`: the text's size at each of its line ends, in order), timed as
+// it is sent: each line end and Tab counts as a blank, and a character starts after the Morse units
+// of all before it.
+SentLayout timedSentLayout(std::string_view text, std::span<const std::size_t> line_ends,
+                           float effective_speed);
 
 // The minute, from 1, in which a character that starts `units` Morse units into the text falls,
 // each unit lasting 1.2 / `effective_speed` seconds: 50 units a minute at 1 word per minute.

@@ -35,7 +35,7 @@ struct SettingValues {
 
 // The options that only a grading against the sent text has a use for.
 bool needsSent(OptionId id) {
-    return id == OptionId::solid_minutes || id == OptionId::max_errors;
+    return id == OptionId::solid_minutes || id == OptionId::max_errors || id == OptionId::details;
 }
 
 std::string refusal(const CommandOption& option, std::string_view value) {
@@ -112,6 +112,9 @@ std::optional<std::string> takeValue(const CommandOption& option, std::string_vi
             options.max_errors = *errors;
             return std::nullopt;
         }
+        case OptionId::details:
+            options.details = true;
+            return std::nullopt;
         case OptionId::help:
         case OptionId::version:
             break;
@@ -143,7 +146,7 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
             return usageError(std::move(argument->error));
         }
         const CommandOption& option = OPTIONS.at(argument->option);
-        if (option.value_name.empty()) {
+        if (option.id == OptionId::help || option.id == OptionId::version) {
             command.action = option.id == OptionId::help ? CommandLine::Action::help
                                                          : CommandLine::Action::version;
             return command;
@@ -193,11 +196,15 @@ std::string helpText() {
         text += piece;
     };
     const auto synopsis = [](const CommandOption& option) {
-        const std::string piece = std::string(option.name) + " " + std::string(option.value_name);
+        std::string piece(option.name);
+        if (!option.value_name.empty()) {
+            piece += ' ';
+            piece += option.value_name;
+        }
         return option.required ? piece : "[" + piece + "]";
     };
     for (const CommandOption& option : OPTIONS) {
-        if (option.value_name.empty() || needsSent(option.id)) {
+        if (option.id == OptionId::help || option.id == OptionId::version || needsSent(option.id)) {
             continue;
         }
         if (option.id != OptionId::sent) {

@@ -22,6 +22,7 @@ enum class OptionId : std::uint8_t {
     sent,
     solid_minutes,
     max_errors,
+    details,
     help,
     version,
 };
@@ -36,7 +37,7 @@ struct CommandOption {
     std::string_view help;
 };
 
-inline constexpr std::array<CommandOption, 9> OPTIONS = {{
+inline constexpr std::array<CommandOption, 10> OPTIONS = {{
     {OptionId::bits_per_word, "--bits-per-word", "N", false,
      "a bits-per-word setting from -32768 to 32767",
      "Morse units in one word, -32768 to 32767; 0 gives 50 (default 50)"},
@@ -52,6 +53,8 @@ inline constexpr std::array<CommandOption, 9> OPTIONS = {{
      "with --sent: minutes of solid copy to pass, 0 to 60; 0: none (default 1)"},
     {OptionId::max_errors, "--max-errors", "E", false, "a whole number from 0 to 2000",
      "with --sent: the most errors to pass, 0 to 2000 (default no limit)"},
+    {OptionId::details, "--details", "", false, "",
+     "with --sent: the aligned view, the errors by minute and the confusions"},
     {OptionId::help, "--help", "", false, "", "print this help and exit"},
     {OptionId::version, "--version", "", false, "", "print the version and exit"},
 }};
@@ -63,6 +66,7 @@ struct ScoreOptions {
     std::optional<std::string> sent_file;
     std::int32_t solid_minutes = DEFAULT_SOLID_MINUTES;
     std::optional<std::int32_t> max_errors;
+    bool details = false;
 };
 
 // The options' rules of a pass, for the effective speed of the settings.

@@ -18,12 +18,18 @@ std::variant<Grading, std::string> gradingFrom(const ScoreOptions& options, cons
     if (text.too_long) {
         return error + "longer than " + std::to_string(SENT_TEXT_LIMIT) + " characters";
     }
-    return Grading{SentText(text.copy), gradingRules(options)};
+    Grading grading{SentText(text.copy), gradingRules(options), std::nullopt};
+    if (options.details) {
+        grading.layout =
+            timedSentLayout(text.copy, text.line_ends, options.settings.effective_speed);
+    }
+    return grading;
 }
 
 int scorePile(const ScoreOptions& options, const std::function<CopyRead(std::size_t)>& read,
               const std::function<void(std::string_view)>& write, const Grading* grading) {
-    Report report(options.format, options.settings, options.files.size() > 1, grading != nullptr);
+    Report report(options.format, options.settings, options.files.size() > 1, grading != nullptr,
+                  options.details);
     int status = EXIT_ALL_LEGAL;
     write(report.opening());
     for (std::size_t index = 0; index < options.files.size(); ++index) {

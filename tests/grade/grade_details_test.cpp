@@ -126,6 +126,34 @@ TEST(GradeDetailsTest, WorkedByHand) {
     }
 }
 
+TEST(GradeDetailsTest, TimedAsSent) {
+    // PARIS takes 46 units with the gap after each character, a blank 4 more: at 1 word per
+    // minute the second word starts the second minute only when something stands between them.
+    const struct {
+        const char* name;
+        std::string_view sent;
+        std::vector<std::size_t> line_ends;
+        std::string_view view_sent;
+        std::vector<std::int32_t> errors_by_minute;
+    } cases[] = {
+        {"line_end_is_a_blank", "PARISPARIS", {5}, "PARIS PARIS", {0, 1}},
+        {"tab_is_a_blank", "PARIS\tPARIS", {}, "PARIS PARIS", {0, 1}},
+        {"nothing_between", "PARISPARIS", {}, "PARISPARIS", {1, 0}},
+        // Four blanks' time (62 units) and still one gap column.
+        {"line_ends_and_blanks_one_gap", "PARIS PARIS", {5, 5, 6}, "PARIS PARIS", {0, 1, 0}},
+        // Timed, but no column before the first character or after the last.
+        {"line_ends_at_both_ends", "PARISPARIS", {0, 10}, "PARISPARIS", {0, 1}},
+    };
+    for (const auto& c : cases) {
+        const SentLayout layout = timedSentLayout(c.sent, c.line_ends, ONE_WORD_PER_MINUTE);
+        const std::string copy = "PARISXARIS";
+        const GradeDetails details =
+            layout.details(copy, EditDistanceTo(layout.compared()).from(copy));
+        EXPECT_EQ(details.view.sent, c.view_sent) << c.name;
+        EXPECT_EQ(details.errors_by_minute, c.errors_by_minute) << c.name;
+    }
+}
+
 TEST(GradeDetailsTest, MinuteOfAStart) {
     // A minute is 50 E units; E is the single-precision speed, and the bounds are exact.
     const struct {

@@ -257,6 +257,9 @@ TEST(OptionsTest, GradingValues) {
         EXPECT_EQ(command.options.max_errors, c.max_errors);
     }
     EXPECT_EQ(parsed({"--speed", "20", "a"}).options.sent_file, std::nullopt);
+    EXPECT_FALSE(parsed({"--speed", "20", "--sent", "s", "a"}).options.details);
+    EXPECT_TRUE(parsed({"--speed", "20", "--sent", "s", "--details", "a"}).options.details);
+    EXPECT_TRUE(parsed({"--det", "--speed", "20", "a", "--sent=s"}).options.details);
 }
 
 TEST(OptionsTest, GradingRefusals) {
@@ -288,6 +291,7 @@ TEST(OptionsTest, GradingRefusals) {
         // The rules of a pass need the text to grade against.
         {{"--solid-minutes", "1"}, "--solid-minutes: only with --sent"},
         {{"--max-errors", "4", "--solid-minutes", "1"}, "--max-errors: only with --sent"},
+        {{"--details"}, "--details: only with --sent"},
     };
     for (const auto& c : cases) {
         std::vector<std::string_view> arguments = {"--speed", "20", "a"};
@@ -323,10 +327,10 @@ TEST(OptionsTest, HelpAndVersionEndTheReading) {
 
 TEST(OptionsTest, HelpShowsEveryOptionOfTheTable) {
     const std::string help = helpText();
-    EXPECT_TRUE(
-        help.starts_with("Usage: copyspeed-score [--bits-per-word N] --speed N [--ratio R]\n"
-                         "       [--format text|csv|json]\n"
-                         "       [--sent FILE [--solid-minutes M] [--max-errors E]] FILE...\n"));
+    EXPECT_TRUE(help.starts_with(
+        "Usage: copyspeed-score [--bits-per-word N] --speed N [--ratio R]\n"
+        "       [--format text|csv|json]\n"
+        "       [--sent FILE [--solid-minutes M] [--max-errors E] [--details]] FILE...\n"));
     EXPECT_NE(help.find("\n  -h, --help\n"), std::string::npos);
     for (const CommandOption& option : OPTIONS) {
         const std::string line = " " + std::string(option.name);
