@@ -16,6 +16,7 @@ ROOT = Path(__file__).resolve().parent.parent
 ALLOWED = {
     "numbers": {"numbers"},
     "encoding": {"encoding"},
+    "digest": {"digest"},
     "console": {"console", "numbers"},
     "terminal": {"terminal", "console", "encoding", "numbers"},
     "posix": {"posix", "terminal", "console", "encoding", "numbers"},
@@ -26,8 +27,9 @@ ALLOWED = {
     "messages": {"messages", "speed", "copy", "numbers"},
     "grade": {"grade", "speed", "copy", "numbers"},
     "flow": {"flow", "console", "messages", "copy", "speed", "numbers"},
-    "command": {"command", "copy", "encoding", "numbers"},
-    "score": {"score", "command", "messages", "grade", "copy", "speed", "encoding", "numbers"},
+    "command": {"command", "digest", "copy", "encoding", "numbers"},
+    "score": {"score", "command", "messages", "grade", "copy", "speed", "digest", "encoding",
+              "numbers"},
     # The browser's way into score/, built only by emscripten.
     "score_page": {"score_page", "score"},
 }
