@@ -2,11 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "copy/copy_text.hpp"
+#include "digest/sha256.hpp"
 #include "encoding/line_ends.hpp"
 #include "encoding/utf8_decoder.hpp"
 
@@ -15,7 +17,9 @@ namespace copyspeed {
 struct CopyFile {
     CopyText copy;          // the codes as the copy screen would hold them
     bool too_long = false;  // a line would have taken the copy past its limit; copy is partial
-    std::vector<std::size_t> line_ends;  // the copy's size at each of its line ends
+    std::vector<std::size_t> line_ends;
+    std::optional<Sha256Digest>
+        digest;  // of the bytes read, when asked for  // the copy's size at each of its line ends
 };
 
 // Reads a file's bytes as the operator would type them on the copy screen: CR, LF and CR LF each

@@ -130,30 +130,30 @@ std::string notAFormula(std::string text) {
     return text;
 }
 
-void appendDetailCells(std::string& row, const CopyScore& score) {
+// The confusions as the CSV and the roster list them: "S>C:N" items separated by blanks.
+std::string confusionItems(const GradeDetails& details) {
+    std::string items;
+    for (const Confusion& confusion : orderedConfusions(details)) {
+        if (!items.empty()) {
+            items += ' ';
+        }
+        items += shownCodes(std::string_view(&confusion.sent, 1));
+        items += '>';
+        items += shownCodes(std::string_view(&confusion.copied, 1));
+        items += ':';
+        items += std::to_string(confusion.count);
+    }
+    return items;
+}
+
+void appendDetailCells(std::vector<std::string>& cells, const CopyScore& score) {
     if (!score.details) {
-        row += ",,,";
+        cells.insert(cells.end(), DETAIL_NAMES.size(), "");
         return;
     }
-    row += ',';
-    row += joined(score.details->errors_by_minute);
-    row += ',';
-    std::string confusions;
-    for (const Confusion& confusion : orderedConfusions(*score.details)) {
-        if (!confusions.empty()) {
-            confusions += ' ';
-        }
-        confusions += shownCodes(std::string_view(&confusion.sent, 1));
-        confusions += '>';
-        confusions += shownCodes(std::string_view(&confusion.copied, 1));
-        confusions += ':';
-        confusions += std::to_string(confusion.count);
-    }
-    row += csvField(notAFormula(confusions));
-    row += ',';
-    if (score.details->solid_from) {
-        row += std::to_string(*score.details->solid_from);
-    }
+    cells.push_back(joined(score.details->errors_by_minute));
+    cells.push_back(confusionItems(*score.details));
+    cells.push_back(score.details->solid_from ? std::to_string(*score.details->solid_from) : "");
 }
 
 void appendDetailFields(std::string& line, const CopyScore& score) {
@@ -327,16 +327,12 @@ std::string csvHeader(bool graded, bool details) {
     return header;
 }
 
-std::string csvRow(std::string_view file, const CopyScore& score,
-                   const MeasurementSettings& settings, bool graded, bool details) {
-    std::string row = csvField(validUtf8(file));
-    row += ',';
-    row += statusWord(score.status);
+std::vector<std::string> rowCells(std::string_view file, const CopyScore& score,
+                                  const MeasurementSettings& settings, bool graded, bool details) {
+    std::vector<std::string> cells = {std::string(file), std::string(statusWord(score.status))};
     for (const std::optional<std::string>& figure : figuresOf(score, settings)) {
-        row += ',';
-        row += figure.value_or("");
+        cells.push_back(figure.value_or(""));
     }
-    row += ',';
     std::string positions;
     for (const std::size_t position : positionsOf(score)) {
         if (!positions.empty()) {
@@ -344,15 +340,25 @@ std::string csvRow(std::string_view file, const CopyScore& score,
         }
         positions += std::to_string(position);
     }
-    row += positions;
+    cells.push_back(positions);
     if (graded) {
         for (const std::optional<std::string>& cell : gradeCells(score, "yes", "no")) {
-            row += ',';
-            row += cell.value_or("");
+            cells.push_back(cell.value_or(""));
         }
     }
     if (graded && details) {
-        appendDetailCells(row, score);
+        appendDetailCells(cells, score);
+    }
+    return cells;
+}
+
+std::string csvRow(std::string_view file, const CopyScore& score,
+                   const MeasurementSettings& settings, bool graded, bool details) {
+    const std::vector<std::string> cells = rowCells(file, score, settings, graded, details);
+    std::string row = csvField(validUtf8(cells.front()));
+    for (std::size_t i = 1; i < cells.size(); ++i) {
+        row += ',';
+        row += csvField(notAFormula(cells[i]));
     }
     return row;
 }

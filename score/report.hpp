@@ -32,6 +32,10 @@ std::string shownCodes(std::string_view codes);
 std::string csvHeader(bool graded = false, bool details = false);
 std::string csvRow(std::string_view file, const CopyScore& score,
                    const MeasurementSettings& settings, bool graded = false, bool details = false);
+// The cells of the row, unquoted, in the order of the header's columns.
+std::vector<std::string> rowCells(std::string_view file, const CopyScore& score,
+                                  const MeasurementSettings& settings, bool graded = false,
+                                  bool details = false);
 // One file's JSON object, the fields of the CSV row and the alignment, without its line end.
 std::string jsonLine(std::string_view file, const CopyScore& score,
                      const MeasurementSettings& settings, bool graded = false,
