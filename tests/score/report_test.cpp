@@ -11,11 +11,11 @@ namespace {
 const MeasurementSettings STANDARD = measurementSettings(50, 20, 1.0F);
 
 CopyScore scored(const std::string& copy, const MeasurementSettings& settings = STANDARD) {
-    return scoreCopy(CopyFile{copy, false, {}}, settings);
+    return scoreCopy(CopyFile{copy, false, {}, std::nullopt}, settings);
 }
 
 CopyScore tooLong() {
-    return scoreCopy(CopyFile{"", true, {}}, STANDARD);
+    return scoreCopy(CopyFile{"", true, {}, std::nullopt}, STANDARD);
 }
 
 CopyScore unreadable() {
@@ -208,7 +208,7 @@ TEST(ReportTest, CsvAndJsonReportsHaveOneLinePerFile) {
 const Grading WORKED_GRADING{SentText("PARIS PARIS"), GradingRules{10, 1}, std::nullopt};
 
 CopyScore graded(const std::string& copy) {
-    return scoreCopy(CopyFile{copy, false, {}}, STANDARD, &WORKED_GRADING);
+    return scoreCopy(CopyFile{copy, false, {}, std::nullopt}, STANDARD, &WORKED_GRADING);
 }
 
 TEST(ReportTest, GradedCopies) {
@@ -268,7 +268,7 @@ const Grading DETAILED_GRADING{SentText("PARIS PARIS"), GradingRules{10, 1},
                                timedSentLayout("PARIS PARIS", {}, STANDARD.effective_speed)};
 
 CopyScore detailed(const std::string& copy) {
-    return scoreCopy(CopyFile{copy, false, {}}, STANDARD, &DETAILED_GRADING);
+    return scoreCopy(CopyFile{copy, false, {}, std::nullopt}, STANDARD, &DETAILED_GRADING);
 }
 
 TEST(ReportTest, DetailsOfAGradedCopy) {
