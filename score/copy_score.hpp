@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "command/copy_file.hpp"
+#include "digest/sha256.hpp"
 #include "grade/grade_details.hpp"
 #include "grade/grading.hpp"
 #include "numbers/fatal_error.hpp"
@@ -32,7 +33,8 @@ struct CopyScore {
 struct Grading {
     SentText sent;
     GradingRules rules;
-    std::optional<SentLayout> layout;  // with the details asked for
+    std::optional<SentLayout> layout;         // with the details asked for
+    std::optional<Sha256Digest> sent_digest;  // of the sent file, for the HTML report
 };
 
 // The copy screen's limit first, then the check, then the tally and the figures, and the grade

@@ -15,10 +15,11 @@ namespace {
 
 constexpr std::string_view PROGRAM = "copyspeed-score";
 
-constexpr std::array<std::pair<std::string_view, OutputFormat>, 3> FORMATS = {{
+constexpr std::array<std::pair<std::string_view, OutputFormat>, 4> FORMATS = {{
     {"text", OutputFormat::text},
     {"csv", OutputFormat::csv},
     {"json", OutputFormat::json},
+    {"html", OutputFormat::html},
 }};
 
 const CommandOption& optionFor(OptionId id) {
@@ -115,6 +116,9 @@ std::optional<std::string> takeValue(const CommandOption& option, std::string_vi
         case OptionId::details:
             options.details = true;
             return std::nullopt;
+        case OptionId::title:
+            options.title = std::string(value);
+            return std::nullopt;
         case OptionId::help:
         case OptionId::version:
             break;
@@ -167,9 +171,16 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
         return usageError(std::string(optionFor(*needing_sent).name) + ": only with " +
                           std::string(optionFor(OptionId::sent).name));
     }
+    if (options.title && options.format != OutputFormat::html) {
+        return usageError(std::string(optionFor(OptionId::title).name) + ": only with " +
+                          std::string(optionFor(OptionId::format).name) + " html");
+    }
     if (options.files.empty()) {
         return usageError("FILE: none given ('-' is standard input)");
     }
+    // The report always shows where the errors are.
+    options.details =
+        options.details || (options.format == OutputFormat::html && options.sent_file);
     options.settings =
         measurementSettings(settings.bits_per_word, *settings.keyer_speed, settings.speed_ratio);
     return command;

@@ -215,9 +215,8 @@ std::vector<Confusion> orderedConfusions(const GradeDetails& details) {
     return ordered;
 }
 
-std::vector<std::string> detailLines(const GradeDetails& details) {
-    std::vector<std::string> lines;
-    const AlignedView& view = details.view;
+std::vector<ViewPiece> viewPieces(const AlignedView& view) {
+    std::vector<ViewPiece> pieces;
     const std::size_t columns = view.marks.size();
     std::size_t from = 0;
     // A piece never starts at a gap: one within the window ends the piece before, and a cut of
@@ -237,17 +236,25 @@ std::vector<std::string> detailLines(const GradeDetails& details) {
                 }
             }
         }
+        pieces.push_back({from, end - from});
+        from = next;
+    }
+    return pieces;
+}
+
+std::vector<std::string> detailLines(const GradeDetails& details) {
+    std::vector<std::string> lines;
+    const AlignedView& view = details.view;
+    for (const ViewPiece& piece : viewPieces(view)) {
         if (!lines.empty()) {
             lines.emplace_back();
         }
-        const std::size_t size = end - from;
-        lines.push_back(withoutTrailingBlanks(std::string(SENT_LABEL) +
-                                              shownCodes(view.sent.substr(from, size))));
-        lines.push_back(withoutTrailingBlanks(std::string(COPY_LABEL) +
-                                              shownCodes(view.copy.substr(from, size))));
-        lines.push_back(
-            withoutTrailingBlanks(std::string(MARKS_LABEL) + view.marks.substr(from, size)));
-        from = next;
+        lines.push_back(withoutTrailingBlanks(
+            std::string(SENT_LABEL) + shownCodes(view.sent.substr(piece.from, piece.size))));
+        lines.push_back(withoutTrailingBlanks(
+            std::string(COPY_LABEL) + shownCodes(view.copy.substr(piece.from, piece.size))));
+        lines.push_back(withoutTrailingBlanks(std::string(MARKS_LABEL) +
+                                              view.marks.substr(piece.from, piece.size)));
     }
     lines.push_back(
         withoutTrailingBlanks("Errors by minute = " + joined(details.errors_by_minute)));
@@ -414,6 +421,8 @@ std::string Report::fileOutput(std::string_view file, const CopyScore& score) {
             return csvRow(file, score, settings_, graded_, details_) + '\n';
         case OutputFormat::json:
             return jsonLine(file, score, settings_, graded_, details_) + '\n';
+        case OutputFormat::html:  // one document, written by HtmlReport
+            return {};
         case OutputFormat::text:
             break;
     }

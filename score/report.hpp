@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,16 @@ namespace copyspeed {
 // rows, prompts and closing lines, and with the blanks at their ends removed; then, for a graded
 // copy, the lines of its grade. None for a file that cannot be read.
 std::vector<std::string> textLines(const CopyScore& score, const MeasurementSettings& settings);
+
+// One piece of the aligned view: its columns from `from` on.
+struct ViewPiece {
+    std::size_t from;
+    std::size_t size;
+};
+
+// The aligned view's pieces: at most 72 columns each, each ending at the last gap within its
+// first 73 columns (the gap dropped), or after 72 where it has none.
+std::vector<ViewPiece> viewPieces(const AlignedView& view);
 
 // The lines of a graded copy's details: the aligned view in pieces of at most 72 columns, its
 // errors by minute and its confusions.

@@ -5,6 +5,7 @@
 
 #include "command/quoting.hpp"
 #include "score/copy_score.hpp"
+#include "score/html_report.hpp"
 #include "score/report.hpp"
 
 namespace copyspeed {
@@ -18,7 +19,7 @@ std::variant<Grading, std::string> gradingFrom(const ScoreOptions& options, cons
     if (text.too_long) {
         return error + "longer than " + std::to_string(SENT_TEXT_LIMIT) + " characters";
     }
-    Grading grading{SentText(text.copy), gradingRules(options), std::nullopt};
+    Grading grading{SentText(text.copy), gradingRules(options), std::nullopt, text.digest};
     if (options.details) {
         grading.layout =
             timedSentLayout(text.copy, text.line_ends, options.settings.effective_speed);
@@ -30,21 +31,46 @@ int scorePile(const ScoreOptions& options, const std::function<CopyRead(std::siz
               const std::function<void(std::string_view)>& write, const Grading* grading) {
     Report report(options.format, options.settings, options.files.size() > 1, grading != nullptr,
                   options.details);
+    // The HTML report is one document, its roster first: written once every file is in.
+    std::optional<HtmlReport> html;
+    if (options.format == OutputFormat::html) {
+        html.emplace(options, grading);
+    }
     int status = EXIT_ALL_LEGAL;
     write(report.opening());
     for (std::size_t index = 0; index < options.files.size(); ++index) {
         CopyScore score;
         const CopyRead copy = read(index);
+        std::optional<Sha256Digest> digest;
         if (const auto* file = std::get_if<CopyFile>(&copy)) {
             score = scoreCopy(*file, options.settings, grading);
+            digest = file->digest;
         } else {
             score.status = CopyStatus::unreadable;
         }
-        write(report.fileOutput(options.files[index], score));
+        if (html) {
+            html->add(options.files[index], score, digest);
+        } else {
+            write(report.fileOutput(options.files[index], score));
+        }
         status = std::max(status, exitStatusFor(score));
+    }
+    if (html) {
+        write(html->document());
     }
     return status;
 }
+
+namespace {
+
+// A file given whole, with the digest the report shows.
+CopyFile readWithDigest(std::string_view bytes, std::size_t limit) {
+    CopyFile file = readCopyFile(bytes, limit);
+    file.digest = sha256(bytes);
+    return file;
+}
+
+}  // namespace
 
 PileOutput scoreInMemory(const ScoreOptions& options,
                          const std::vector<std::optional<std::string>>& contents,
@@ -52,7 +78,7 @@ PileOutput scoreInMemory(const ScoreOptions& options,
     PileOutput pile;
     std::optional<Grading> grading;
     if (options.sent_file) {
-        const CopyRead sent_read = sent ? CopyRead(readCopyFile(*sent, SENT_TEXT_LIMIT))
+        const CopyRead sent_read = sent ? CopyRead(readWithDigest(*sent, SENT_TEXT_LIMIT))
                                         : CopyRead(std::make_error_code(std::errc::io_error));
         std::variant<Grading, std::string> prepared = gradingFrom(options, sent_read);
         if (auto* error = std::get_if<std::string>(&prepared)) {
@@ -68,7 +94,7 @@ PileOutput scoreInMemory(const ScoreOptions& options,
             if (index >= contents.size() || !contents[index]) {
                 return std::make_error_code(std::errc::io_error);
             }
-            return readCopyFile(*contents[index]);
+            return readWithDigest(*contents[index], COPY_LIMIT);
         },
         [&pile](std::string_view text) { pile.output += text; }, grading ? &*grading : nullptr);
     return pile;

@@ -122,8 +122,8 @@ TEST(OptionsTest, RefusedValuesNameTheOptionAndWhatItAccepts) {
         {"--speed", "201\x08", "--speed: '201'$'\\b' is not a keyer speed setting from 5 to 100"},
         {"--speed", "20\x7f", "--speed: '20'$'\\177' is not a keyer speed setting from 5 to 100"},
         {"--speed", "9\x1b", "--speed: '9'$'\\033' is not a keyer speed setting from 5 to 100"},
-        {"--format", "xml", "--format: 'xml' is not one of text, csv and json"},
-        {"--format", "CSV", "--format: 'CSV' is not one of text, csv and json"},
+        {"--format", "xml", "--format: 'xml' is not one of text, csv, json and html"},
+        {"--format", "CSV", "--format: 'CSV' is not one of text, csv, json and html"},
     };
     for (const auto& c : cases) {
         const CommandLine command = withValue(c.option, c.value);
@@ -327,10 +327,11 @@ TEST(OptionsTest, HelpAndVersionEndTheReading) {
 
 TEST(OptionsTest, HelpShowsEveryOptionOfTheTable) {
     const std::string help = helpText();
-    EXPECT_TRUE(help.starts_with(
-        "Usage: copyspeed-score [--bits-per-word N] --speed N [--ratio R]\n"
-        "       [--format text|csv|json]\n"
-        "       [--sent FILE [--solid-minutes M] [--max-errors E] [--details]] FILE...\n"));
+    EXPECT_TRUE(
+        help.starts_with("Usage: copyspeed-score [--bits-per-word N] --speed N [--ratio R]\n"
+                         "       [--format text|csv|json|html]\n"
+                         "       [--sent FILE [--solid-minutes M] [--max-errors E] [--details]]\n"
+                         "       [--title TEXT] FILE...\n"));
     EXPECT_NE(help.find("\n  -h, --help\n"), std::string::npos);
     for (const CommandOption& option : OPTIONS) {
         const std::string line = " " + std::string(option.name);

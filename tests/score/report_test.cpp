@@ -205,7 +205,8 @@ TEST(ReportTest, CsvAndJsonReportsHaveOneLinePerFile) {
 
 // Graded against the worked example's text, with 10 characters of solid copy and at most one
 // error to pass.
-const Grading WORKED_GRADING{SentText("PARIS PARIS"), GradingRules{10, 1}, std::nullopt};
+const Grading WORKED_GRADING{SentText("PARIS PARIS"), GradingRules{10, 1}, std::nullopt,
+                             std::nullopt};
 
 CopyScore graded(const std::string& copy) {
     return scoreCopy(CopyFile{copy, false, {}, std::nullopt}, STANDARD, &WORKED_GRADING);
@@ -265,7 +266,8 @@ TEST(ReportTest, GradedCopies) {
 }
 
 const Grading DETAILED_GRADING{SentText("PARIS PARIS"), GradingRules{10, 1},
-                               timedSentLayout("PARIS PARIS", {}, STANDARD.effective_speed)};
+                               timedSentLayout("PARIS PARIS", {}, STANDARD.effective_speed),
+                               std::nullopt};
 
 CopyScore detailed(const std::string& copy) {
     return scoreCopy(CopyFile{copy, false, {}, std::nullopt}, STANDARD, &DETAILED_GRADING);
