@@ -9,7 +9,7 @@
 #include "digest/sha256.hpp"
 #include "grade/grade_details.hpp"
 #include "grade/grading.hpp"
-#include "numbers/fatal_error.hpp"
+#include "lines/fatal_error.hpp"
 #include "speed/measurement_settings.hpp"
 #include "speed/speed_figures.hpp"
 #include "speed/tally.hpp"
