@@ -48,6 +48,9 @@ section.file{break-before:page}
 a{color:inherit;text-decoration:none}
 pre{font-size:8.5pt}
 thead{display:table-header-group}
+.roster table{width:100%;table-layout:fixed;font-size:6.5pt}
+.roster th,.roster td{overflow-wrap:anywhere;padding:.1em .2em}
+.roster thead th:first-child{width:16%}
 tr{break-inside:avoid}
 }
 )";
