@@ -40,7 +40,9 @@ std::variant<CopyFile, std::error_code> CopyFiles::readFrom(int descriptor, bool
     Sha256 contents;
     if (standard_input) {
         const std::size_t taken = reader.feed(leftover_);
-        contents.update(std::string_view(leftover_).substr(0, taken));
+        if (digests_) {
+            contents.update(std::string_view(leftover_).substr(0, taken));
+        }
         leftover_.erase(0, taken);
     }
     // A named file's digest needs the bytes after its copy too.
@@ -57,7 +59,9 @@ std::variant<CopyFile, std::error_code> CopyFiles::readFrom(int descriptor, bool
         }
         const std::string_view bytes(buffer_.data(), static_cast<std::size_t>(count));
         const std::size_t taken = reader.feed(bytes);
-        contents.update(standard_input ? bytes.substr(0, taken) : bytes);
+        if (digests_) {
+            contents.update(standard_input ? bytes.substr(0, taken) : bytes);
+        }
         if (standard_input && reader.settled()) {
             leftover_.assign(bytes.substr(taken));
         }

@@ -49,7 +49,7 @@ std::int32_t minuteOfStart(std::int64_t units, float effective_speed) {
 
 SentLayout::SentLayout(std::string_view text, const std::vector<std::int64_t>& starts,
                        float effective_speed)
-    : compared_(comparedCharacters(text)) {
+    : compared_(comparedCharacters(text)), runs_(compared_) {
     bool gap = false;
     for (std::size_t index = 0; index < text.size(); ++index) {
         if (text[index] == BLANK_CHARACTER || text[index] == TAB_CHARACTER) {
@@ -87,7 +87,7 @@ SentLayout timedSentLayout(std::string_view text, std::span<const std::size_t> l
 GradeDetails SentLayout::details(std::string_view copy, std::size_t distance) const {
     GradeDetails details;
     details.script = editScript(copy, compared_, distance);
-    const SolidRun solid = solidRun(copy, compared_, solidWeights());
+    const SolidRun solid = solidRun(copy, compared_, runs_, solidWeights());
     if (solid.weight > 0) {
         details.solid_from = solid.from + 1;
     }

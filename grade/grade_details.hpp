@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "grade/alignment.hpp"
+#include "grade/common_run.hpp"
 
 namespace copyspeed {
 
@@ -69,6 +70,7 @@ class SentLayout {
 
   private:
     std::string compared_;
+    CommonRunIndex runs_;
     std::vector<std::int32_t> minutes_;  // of each compared character, from 1
     std::vector<bool> gap_before_;       // of each compared character
 };

@@ -9,18 +9,20 @@
 namespace copyspeed {
 
 // Where the heaviest run of consecutive characters that stands in both texts lies in the sent
-// text: of all such runs the one that starts first there, taken as far as it goes.
+// text: of all such runs the one that starts first there.
 struct SolidRun {
     std::size_t from = 0;    // 0-based, in the sent text
-    std::size_t length = 0;  // 0 when the texts share no run of any weight
+    std::size_t length = 0;  // 0 when the texts share no run
     std::int64_t weight = 0;
     bool operator==(const SolidRun&) const = default;
 };
 
-// The run, from the matching statistics of the sent text against the copy (Chang and Lawler): for
-// every place of the sent text, the longest run ending there that stands in the copy, walked on the
-// copy's suffix automaton (Blumer et al.). A heaviest run lies inside one of those longest runs and
-// weighs as much, weights being never negative, so the first of them to start is the run.
-SolidRun solidRun(std::string_view copy, std::string_view sent, const CharacterWeights& weights);
+// The run, for a copy whose every character weighs more than 0 (as a legal copy's do), with
+// `sent_runs` the index of the sent text's runs. Then no heaviest run holds another, so they end
+// in the copy in the order they start there: each in turn is the end of the shortest rest of the
+// copy that holds one, found by halving, and its start is found by weighing back from there. The
+// first place in the sent text of any of them is the run's.
+SolidRun solidRun(std::string_view copy, std::string_view sent, const CommonRunIndex& sent_runs,
+                  const CharacterWeights& weights);
 
 }  // namespace copyspeed

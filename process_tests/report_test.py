@@ -13,9 +13,12 @@ import tempfile
 import time
 import unittest
 
-from tests.support.programs import command
+from tests.support.programs import command, is_windows_build
 
 PROGRAM = command(os.environ.get("COPYSPEED_SCORE", "build/copyspeed-score"))
+# Windows takes no < > " or control character in a file name, and a command line only in its code
+# page.
+WINDOWS = is_windows_build(os.environ.get("COPYSPEED_SCORE", ""))
 
 SENT = b"CQ CQ DE W1AW W1AW K\nW1AW DE K2XYZ RST 579 NAME ANN QTH BOSTON MA K\n"
 COPIES = {
@@ -170,21 +173,28 @@ class ReportTest(unittest.TestCase):
         self.assertNotIn("Aligned view", out)
 
     def test_names_and_titles_never_become_markup(self) -> None:
-        names = ["<img src=x onerror=alert(1)>.txt", "a&b \"q\" 'r'.txt",
-                 "abc\u202etxt.exe", "tab\tand\nline.txt"]
+        if WINDOWS:
+            names = {"a&b 'r'.txt": "a&amp;b &#39;r&#39;.txt",
+                     "[x] &lt;y&gt;.txt": "[x] &amp;lt;y&amp;gt;.txt"}
+            title, shown = ("<script>alert(1)</script> & more",
+                            "&lt;script&gt;alert(1)&lt;/script&gt; &amp; more")
+        else:
+            names = {"<img src=x onerror=alert(1)>.txt": "&lt;img src=x onerror=alert(1)&gt;.txt",
+                     "a&b \"q\" 'r'.txt": "a&amp;b &quot;q&quot; &#39;r&#39;.txt",
+                     "abc\u202etxt.exe": "abc\\u202Etxt.exe",
+                     "tab\tand\nline.txt": "tab\\u0009and\\u000Aline.txt"}
+            title, shown = ("<script>alert(1)</script> \u2067evil\x07",
+                            "&lt;script&gt;alert(1)&lt;/script&gt; \\u2067evil\\u0007")
         for name in names:
             self.write(name, b"PARIS\n")
-        title = "<script>alert(1)</script> \u2067evil\x07"
         status, out, err = self.run_score("--speed", "20", "--format", "html", "--title", title,
                                           *names)
         self.assertEqual((status, err), (0, ""))
         self.validate(out)
         reader = self.read(out)
-        self.assertIn("<title>&lt;script&gt;alert(1)&lt;/script&gt; \\u2067evil\\u0007</title>",
-                      out)
-        self.assertIn("&lt;img src=x onerror=alert(1)&gt;.txt", out)
-        self.assertIn("abc\\u202Etxt.exe", out)
-        self.assertIn("tab\\u0009and\\u000Aline.txt", out)
+        self.assertIn(f"<title>{shown}</title>", out)
+        for escaped in names.values():
+            self.assertIn(f">{escaped}</h2>", out)
         for control in ("\u202e", "\u2067", "\x07", "\t"):
             self.assertNotIn(control, "".join(reader.text))
 
@@ -207,18 +217,19 @@ class ReportTest(unittest.TestCase):
         self.assertTrue(err.startswith("copyspeed-score: --title: only with --format html\n"))
 
     def test_a_pile_of_10000_files(self) -> None:
-        names = []
-        for n in range(10000):
-            names.append(self.write(f"c{n:05}.txt", b"CQ CQ DE W1AW W1AW K\nW1AW DE K2XYZ RST %03d\n"
-                                    % (n % 1000)))
+        # From standard input, one copy after another, so that the command line fits Windows'.
+        copies = b"".join(b"CQ CQ DE W1AW W1AW K\nW1AW DE K2XYZ RST %03d\n*\n" % (n % 1000)
+                          for n in range(10000))
         started = time.monotonic()
         status, out, err = self.run_score("--speed", "5", "--sent", "sent.txt", "--format",
-                                          "html", *names)
+                                          "html", *["-"] * 10000, stdin=copies)
         elapsed = time.monotonic() - started
         # Each holds the first two thirds of the sent text whole: they all pass.
         self.assertEqual((status, err), (0, ""))
         self.assertEqual(out.count('<section class="file"'), 10000)
         self.assertEqual(out.count("<tr><th scope=\"row\">"), 10000)
+        self.assertEqual(out.count(hashlib.sha256(b"CQ CQ DE W1AW W1AW K\nW1AW DE K2XYZ RST 007\n*\n")
+                                   .hexdigest()), 10)
         self.assertTrue(out.endswith("</html>\n"))
         self.assertLess(elapsed, 100, "the report of 10,000 files took too long")
 

@@ -67,7 +67,7 @@ bool shownEscaped(char32_t code_point) {
 }
 
 void appendEscape(std::string& out, char32_t code_point) {
-    out += "\\u";
+    out += R"(\u)";
     for (int shift = 12; shift >= 0; shift -= 4) {
         out += HEX[(code_point >> static_cast<unsigned>(shift)) & 0xFU];
     }
@@ -144,9 +144,9 @@ std::string viewRow(std::string_view label, std::string_view row, std::string_vi
         if (kind.empty()) {
             out += text;
         } else {
-            out += "<span class=\"";
+            out += R"(<span class=")";
             out += kind;
-            out += "\">";
+            out += R"(">)";
             out += text;
             out += "</span>";
         }
@@ -160,7 +160,7 @@ std::string alignedView(const AlignedView& view) {
     std::string out;
     for (const ViewPiece& piece : viewPieces(view)) {
         const std::string_view marks = std::string_view(view.marks).substr(piece.from, piece.size);
-        out += "<pre class=\"view\">";
+        out += R"(<pre class="view">)";
         out += viewRow("Sent  : ", std::string_view(view.sent).substr(piece.from, piece.size),
                        marks, true);
         out += '\n';
@@ -191,29 +191,29 @@ std::string errorsChart(const std::vector<std::int32_t>& counts) {
     for (std::size_t minute = 0; minute < minutes; ++minute) {
         label += ' ' + number(counts[minute]);
     }
-    std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"chart\" role=\"img\"";
-    out += " aria-label=\"" + label + "\" width=\"" + number(width) + "\" height=\"" +
-           number(height) + "\" viewBox=\"0 0 " + number(width) + ' ' + number(height) + "\">";
+    std::string out = R"(<svg xmlns="http://www.w3.org/2000/svg" class="chart" role="img")";
+    out += R"( aria-label=")" + label + R"(" width=")" + number(width) + R"(" height=")" +
+           number(height) + R"(" viewBox="0 0 )" + number(width) + ' ' + number(height) + R"(">)";
     out += "<title>" + label + "</title>";
     const int base = TOP + PLOT_HEIGHT;
-    out += "<line class=\"axis\" x1=\"" + number(LEFT) + "\" y1=\"" + number(base) + "\" x2=\"" +
-           number(width - LEFT) + "\" y2=\"" + number(base) + "\"/>";
+    out += R"(<line class="axis" x1=")" + number(LEFT) + R"(" y1=")" + number(base) + R"(" x2=")" +
+           number(width - LEFT) + R"(" y2=")" + number(base) + R"("/>)";
     for (std::size_t minute = 0; minute < minutes; ++minute) {
         const int x = LEFT + bar * static_cast<int>(minute);
         const int centre = x + bar / 2;
         if (counts[minute] > 0) {
             const int tall = std::max(1, PLOT_HEIGHT * counts[minute] / most);
-            out += "<rect class=\"bar\" x=\"" + number(x + 1) + "\" y=\"" + number(base - tall) +
-                   "\" width=\"" + number(std::max(1, bar - 2)) + "\" height=\"" + number(tall) +
-                   "\"/>";
+            out += R"(<rect class="bar" x=")" + number(x + 1) + R"(" y=")" + number(base - tall) +
+                   R"(" width=")" + number(std::max(1, bar - 2)) + R"(" height=")" + number(tall) +
+                   R"("/>)";
             if (minutes <= LABEL_EVERY_MINUTE) {
-                out += "<text x=\"" + number(centre) + "\" y=\"" + number(base - tall - 3) +
-                       "\" text-anchor=\"middle\">" + number(counts[minute]) + "</text>";
+                out += R"(<text x=")" + number(centre) + R"(" y=")" + number(base - tall - 3) +
+                       R"(" text-anchor="middle">)" + number(counts[minute]) + "</text>";
             }
         }
         if (minutes <= LABEL_EVERY_MINUTE || minute == 0 || (minute + 1) % LABEL_STEP == 0) {
-            out += "<text x=\"" + number(centre) + "\" y=\"" + number(base + 13) +
-                   "\" text-anchor=\"middle\">" + number(static_cast<std::int64_t>(minute) + 1) +
+            out += R"(<text x=")" + number(centre) + R"(" y=")" + number(base + 13) +
+                   R"(" text-anchor="middle">)" + number(static_cast<std::int64_t>(minute) + 1) +
                    "</text>";
         }
     }
@@ -227,7 +227,7 @@ std::string confusionTable(const GradeDetails& details) {
         return "<p>None.</p>\n";
     }
     std::string out =
-        "<table class=\"confusions\"><thead><tr><th scope=\"col\">sent</th><th "
+        R"(<table class="confusions"><thead><tr><th scope="col">sent</th><th )"
         "scope=\"col\">copied as</th><th scope=\"col\">times</th></tr></thead><tbody>\n";
     for (const Confusion& confusion : confusions) {
         out += "<tr>";
@@ -244,7 +244,8 @@ std::string digestLine(const std::optional<Sha256Digest>& digest) {
     if (!digest) {
         return "<p class=\"digest\">Not read: no SHA-256.</p>\n";
     }
-    return "<p class=\"digest\">SHA-256 of the file: <code>" + hexDigits(*digest) + "</code></p>\n";
+    return R"(<p class="digest">SHA-256 of the file: <code>)" + hexDigits(*digest) +
+           "</code></p>\n";
 }
 
 void appendSetting(std::string& out, std::string_view name, std::string_view value) {
@@ -338,15 +339,15 @@ void HtmlReport::add(std::string_view file, const CopyScore& score,
     const bool graded = grading_ != nullptr;
     const std::vector<std::string> cells =
         rowCells(file, score, options_.settings, graded, options_.details);
-    roster_ += "<tr><th scope=\"row\"><a href=\"#" + id + "\">" + htmlText(file) + "</a></th>";
+    roster_ += R"(<tr><th scope="row"><a href="#)" + id + R"(">)" + htmlText(file) + "</a></th>";
     for (std::size_t i = 1; i < cells.size(); ++i) {
         appendCell(roster_, "td", cells[i]);
     }
     roster_ += "</tr>\n";
 
     std::string& out = sections_;
-    out += "<section class=\"file\" id=\"" + id + "\" aria-labelledby=\"" + id + "-name\">\n";
-    out += "<h2 id=\"" + id + "-name\">" + htmlText(file) + "</h2>\n";
+    out += R"(<section class="file" id=")" + id + R"(" aria-labelledby=")" + id + "-name\">\n";
+    out += R"(<h2 id=")" + id + R"(-name">)" + htmlText(file) + "</h2>\n";
     out += digestLine(digest);
     if (score.status == CopyStatus::unreadable) {
         out += "<p>The file could not be read.</p>\n</section>\n";
@@ -359,7 +360,7 @@ void HtmlReport::add(std::string_view file, const CopyScore& score,
     if (score.grade) {
         lines.resize(lines.size() - 1);  // the verdict stands apart
     }
-    out += "<pre class=\"lines\">";
+    out += R"(<pre class="lines">)";
     for (const std::string& line : lines) {
         out += htmlText(line);
         out += '\n';
@@ -373,11 +374,10 @@ void HtmlReport::add(std::string_view file, const CopyScore& score,
         const GradeDetails& details = *score.details;
         out += "<h3>Aligned view</h3>\n";
         out += alignedView(details.view);
-        out +=
-            "<p class=\"legend\">Marks: a blank, a match; <span class=\"s\">=</span>, a match in "
-            "the solid run; <span class=\"r\">R</span>, replaced; <span class=\"m\">M</span>, "
-            "missed (sent, not copied); <span class=\"x\">X</span>, extra (copied, not sent); "
-            "<code>-</code> where the other row has a character this one lacks.</p>\n";
+        out += R"(<p class="legend">Marks: a blank, a match; <span class="s">=</span>, a match in )"
+               R"(the solid run; <span class="r">R</span>, replaced; <span class="m">M</span>, )"
+               R"(missed (sent, not copied); <span class="x">X</span>, extra (copied, not sent); )"
+               "<code>-</code> where the other row has a character this one lacks.</p>\n";
         out += "<h3>Errors by minute</h3>\n";
         if (details.errors_by_minute.empty()) {
             out += "<p>None: the sent text has nothing to compare.</p>\n";
@@ -399,17 +399,17 @@ std::string HtmlReport::document() const {
     const std::string title = htmlText(options_.title.value_or(std::string(DEFAULT_REPORT_TITLE)));
     const Sha256Digest style_digest = sha256(STYLE);
     std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
-    out +=
-        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src "
-        "'sha256-" +
-        base64(style_digest) + "'\">\n";
+    out += R"(<meta http-equiv="Content-Security-Policy" content="default-src 'none'; style-src )"
+           "'sha256-" +
+           base64(style_digest) + "'\">\n";
     out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
-    out += "<meta name=\"generator\" content=\"copyspeed-score " + std::string(VERSION) + "\">\n";
+    out += R"(<meta name="generator" content="copyspeed-score )" + std::string(VERSION) + "\">\n";
     out += "<title>" + title + "</title>\n<style>";
     out += STYLE;
     out += "</style>\n</head>\n<body>\n<header>\n<h1>" + title + "</h1>\n";
-    out += "<p>Made <time datetime=\"" + htmlText(options_.date) + "\">" + htmlText(options_.date) +
-           "</time> by copyspeed-score " + std::string(VERSION) + ".</p>\n</header>\n<main>\n";
+    out += R"(<p>Made <time datetime=")" + htmlText(options_.date) + R"(">)" +
+           htmlText(options_.date) + "</time> by copyspeed-score " + std::string(VERSION) +
+           ".</p>\n</header>\n<main>\n";
 
     out +=
         "<section class=\"settings\" aria-labelledby=\"settings\">\n<h2 "
@@ -441,7 +441,7 @@ std::string HtmlReport::document() const {
     const std::string header = csvHeader(grading_ != nullptr, options_.details);
     for (std::size_t from = 0; from <= header.size();) {
         const std::size_t comma = std::min(header.find(',', from), header.size());
-        out += "<th scope=\"col\">" + htmlText(header.substr(from, comma - from)) + "</th>";
+        out += R"(<th scope="col">)" + htmlText(header.substr(from, comma - from)) + "</th>";
         from = comma + 1;
     }
     out += "</tr></thead>\n<tbody>\n";

@@ -17,12 +17,11 @@ TEST(HtmlReportTest, TextNeverBecomesMarkup) {
     } cases[] = {
         {"plain name.txt", "plain name.txt"},
         {"<script>alert('x')</script>", "&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;"},
-        {"a & \"b\"", "a &amp; &quot;b&quot;"},
+        {R"(a & "b")", "a &amp; &quot;b&quot;"},
         // Controls and the bidirectional controls are shown, never obeyed.
-        {"line\nend\ttab\x1b[31m", "line\\u000Aend\\u0009tab\\u001B[31m"},
-        {"\x7f and \xc2\x85", "\\u007F and \\u0085"},
-        {"abc\xe2\x80\xaetxt.exe", "abc\\u202Etxt.exe"},
-        {"\xe2\x81\xa6x\xe2\x81\xa9 \xe2\x80\x8f \xd8\x9c", "\\u2066x\\u2069 \\u200F \\u061C"},
+        {"line\nend\ttab\x1b[31m", R"(line\u000Aend\u0009tab\u001B[31m)"},
+        {"\x7f and \xc2\x85", R"(\u007F and \u0085)"},
+        {"\xe2\x81\xa6x\xe2\x81\xa9 \xe2\x80\x8f \xd8\x9c", R"(\u2066x\u2069 \u200F \u061C)"},
         // Not UTF-8: U+FFFD; other characters as they are.
         {"caf\xe9 \xff", "caf\xef\xbf\xbd \xef\xbf\xbd"},
         {"caf\xc3\xa9 \xe2\x98\xba \xf0\x9f\x93\xbb", "caf\xc3\xa9 \xe2\x98\xba \xf0\x9f\x93\xbb"},
@@ -30,6 +29,9 @@ TEST(HtmlReportTest, TextNeverBecomesMarkup) {
     for (const auto& c : cases) {
         EXPECT_EQ(htmlText(c.text), c.html) << c.text;
     }
+    // A right-to-left override that nothing ends, as a name may hold one to pass for another.
+    const std::string override_left = {'\xe2', '\x80', '\xae'};
+    EXPECT_EQ(htmlText("abc" + override_left + "txt.exe"), R"(abc\u202Etxt.exe)");
 }
 
 TEST(HtmlReportTest, DateOfSourceDateEpoch) {
@@ -73,19 +75,19 @@ TEST(HtmlReportTest, RosterFirstThenASectionForEachFile) {
     const std::string html = report.document();
     EXPECT_TRUE(
         html.starts_with("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-                         "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src "
+                         R"(<meta http-equiv="Content-Security-Policy" content="default-src )"
                          "'none'; style-src 'sha256-"));
     EXPECT_NE(html.find("<title>Test &lt;1&gt;</title>"), std::string::npos);
-    EXPECT_NE(html.find("<time datetime=\"2027-01-02\">2027-01-02</time>"), std::string::npos);
+    EXPECT_NE(html.find(R"(<time datetime="2027-01-02">2027-01-02</time>)"), std::string::npos);
     EXPECT_EQ(html.find("<script"), std::string::npos);
     EXPECT_EQ(html.find("<b>"), std::string::npos);
-    const std::size_t roster = html.find("<h2 id=\"roster\">");
-    const std::size_t first = html.find("<section class=\"file\" id=\"file-1\"");
-    const std::size_t second = html.find("<section class=\"file\" id=\"file-2\"");
+    const std::size_t roster = html.find(R"(<h2 id="roster">)");
+    const std::size_t first = html.find(R"(<section class="file" id="file-1")");
+    const std::size_t second = html.find(R"(<section class="file" id="file-2")");
     ASSERT_NE(roster, std::string::npos);
     EXPECT_LT(roster, first);
     EXPECT_LT(first, second);
-    EXPECT_NE(html.find("<a href=\"#file-2\">&lt;b&gt;.txt</a>"), std::string::npos);
+    EXPECT_NE(html.find(R"(<a href="#file-2">&lt;b&gt;.txt</a>)"), std::string::npos);
     EXPECT_NE(html.find(hexDigits(sha256("PARIS PARIS\n"))), std::string::npos);
     EXPECT_NE(html.find("Total bit count= 100  Total Word count= 2"), std::string::npos);
     EXPECT_NE(html.find("The file could not be read."), std::string::npos);
