@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "command/quoting.hpp"
 #include "score/copy_score.hpp"
@@ -27,17 +28,23 @@ std::variant<Grading, std::string> gradingFrom(const ScoreOptions& options, cons
     return grading;
 }
 
-int scorePile(const ScoreOptions& options, const std::function<CopyRead(std::size_t)>& read,
-              const std::function<void(std::string_view)>& write, const Grading* grading) {
-    Report report(options.format, options.settings, options.files.size() > 1, grading != nullptr,
-                  options.details);
+int scorePileInFormats(const ScoreOptions& options, const std::vector<OutputFormat>& formats,
+                       const std::function<CopyRead(std::size_t)>& read,
+                       const std::function<void(std::size_t, std::string_view)>& write,
+                       const Grading* grading) {
+    std::vector<Report> reports;
+    reports.reserve(formats.size());
     // The HTML report is one document, its roster first: written once every file is in.
     std::optional<HtmlReport> html;
-    if (options.format == OutputFormat::html) {
-        html.emplace(options, grading);
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        reports.emplace_back(formats[i], options.settings, options.files.size() > 1,
+                             grading != nullptr, options.details);
+        write(i, reports.back().opening());
+        if (formats[i] == OutputFormat::html) {
+            html.emplace(options, grading);
+        }
     }
     int status = EXIT_ALL_LEGAL;
-    write(report.opening());
     for (std::size_t index = 0; index < options.files.size(); ++index) {
         CopyScore score;
         const CopyRead copy = read(index);
@@ -48,17 +55,27 @@ int scorePile(const ScoreOptions& options, const std::function<CopyRead(std::siz
         } else {
             score.status = CopyStatus::unreadable;
         }
+        for (std::size_t i = 0; i < reports.size(); ++i) {
+            write(i, reports[i].fileOutput(options.files[index], score));
+        }
         if (html) {
             html->add(options.files[index], score, digest);
-        } else {
-            write(report.fileOutput(options.files[index], score));
         }
         status = std::max(status, exitStatusFor(score));
     }
-    if (html) {
-        write(html->document());
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        if (formats[i] == OutputFormat::html) {
+            write(i, html->document());
+        }
     }
     return status;
+}
+
+int scorePile(const ScoreOptions& options, const std::function<CopyRead(std::size_t)>& read,
+              const std::function<void(std::string_view)>& write, const Grading* grading) {
+    return scorePileInFormats(
+        options, {options.format}, read,
+        [&write](std::size_t /*format*/, std::string_view piece) { write(piece); }, grading);
 }
 
 namespace {
