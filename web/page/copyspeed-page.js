@@ -133,6 +133,11 @@ terminal.attachCustomKeyEventHandler((event) => {
   if (event.ctrlKey && !event.altKey && event.key.toLowerCase() === 'c' && terminal.hasSelection()) {
     return false;
   }
+  // Tab and Shift+Tab are the browser's, so that a keyboard alone leaves the terminal for the
+  // keys under it and the page's links; no screen takes a tab.
+  if (event.key === 'Tab' && !event.ctrlKey && !event.altKey && !event.metaKey) {
+    return false;
+  }
   return true;
 });
 // The copy itself is xterm.js's; once made, the selection goes, so that the next Ctrl+C breaks.
