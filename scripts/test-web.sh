@@ -16,7 +16,8 @@ work=$root/build-web
 # shellcheck source=scripts/common.sh
 source "$root/scripts/common.sh"
 
-require_tools em++:emscripten chromium:chromium node:nodejs npm:npm python3:python3
+require_tools em++:emscripten chromium:chromium node:nodejs npm:npm python3:python3 tidy:tidy \
+    pdftotext:poppler-utils
 bash scripts/build-web.sh
 # The browser tests' own tools (puppeteer-core, axe-core) as their lock file pins them.
 quietly "npm ci" npm ci --prefix browser_tests --no-audit --no-fund
