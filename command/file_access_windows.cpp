@@ -1,6 +1,8 @@
 #include <fcntl.h>
 #include <io.h>
+#include <process.h>
 #include <sys/stat.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -39,6 +41,48 @@ std::ptrdiff_t readSome(int descriptor, char* data, std::size_t size) {
 
 void closeFile(int descriptor) {
     _close(descriptor);
+}
+
+// A console, not any character device: NUL is one too, and takes the bytes.
+bool isTerminal(int descriptor) {
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_CHAR &&
+           GetConsoleMode(handle, &mode) != 0;
+}
+
+// Windows has no SIGPIPE: a write to a pipe whose reader has gone fails already.
+void reportBrokenPipes() {}
+
+int createForWriting(const std::string& name) {
+    return _open(name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                 _S_IREAD | _S_IWRITE);
+}
+
+std::ptrdiff_t writeSome(int descriptor, const char* data, std::size_t size) {
+    const auto most =
+        static_cast<unsigned int>(std::min<std::size_t>(size, std::numeric_limits<int>::max()));
+    return _write(descriptor, data, most);
+}
+
+bool closeWritten(int descriptor) {
+    return _close(descriptor) == 0;
+}
+
+bool renameFile(const std::string& from, const std::string& to) {
+    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) {
+        return true;
+    }
+    errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
+    return false;
+}
+
+void removeFile(const std::string& name) {
+    _unlink(name.c_str());
+}
+
+unsigned long processNumber() {
+    return static_cast<unsigned long>(_getpid());
 }
 
 }  // namespace copyspeed

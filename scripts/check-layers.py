@@ -26,13 +26,15 @@ ALLOWED = {
     "messages": {"messages", "speed", "copy", "numbers"},
     "grade": {"grade", "speed", "copy", "numbers"},
     "flow": {"flow", "console", "messages", "copy", "speed", "numbers"},
+    "sending": {"sending", "speed", "copy", "numbers"},
     "command": {"command", "copy", "encoding", "numbers"},
     "score": {"score", "command", "messages", "grade", "copy", "speed", "encoding", "numbers"},
+    "send": {"send", "command", "sending", "messages", "copy", "speed", "encoding", "numbers"},
     # The browser's way into score/, built only by emscripten.
     "score_page": {"score_page", "score"},
 }
 # Folders that hold code but are no layer of the program: its tests, fuzz targets and tools.
-NOT_LAYERS = {"tests", "fuzz", "bench", "scripts", "process_tests", "e2e_tests", "cmake",
+NOT_LAYERS = {"programs", "tests", "fuzz", "bench", "scripts", "process_tests", "e2e_tests", "cmake",
               "packaging", "docs", "build", "browser_tests"}
 # The program's entry alone chooses the real terminal.
 EXCEPTIONS = {("flow/main.cpp", "terminal")}
