@@ -41,7 +41,7 @@ node_packages() {
 programs() {
     quietly "configure" emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel \
         -DBUILD_TESTING=OFF -DCOPYSPEED_WERROR=ON
-    quietly "compile" cmake --build "$build" -j "$(nproc)" --target copyspeed copyspeed-stream
+    quietly "compile" cmake --build "$build" -j "$(nproc)" --target copyspeed copyspeed-stream copyspeed-send
 }
 
 page_copyspeed() {
@@ -70,5 +70,5 @@ programs
 page_copyspeed
 page_copyspeed_score
 echo "$script: $build/copyspeed.html ($(stat -c %s "$build/copyspeed.html") bytes)," \
-    "$build/copyspeed-stream.js," \
+    "$build/copyspeed-stream.js, $build/copyspeed-send.js," \
     "$build/copyspeed-score.html ($(stat -c %s "$build/copyspeed-score.html") bytes)"

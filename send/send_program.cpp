@@ -75,8 +75,18 @@ int writeStream(int descriptor, WavStream& stream) {
 // Writes the file beside its name and gives it the name once it is whole, so that no half of it
 // is ever left under that name; the status.
 int writeOutput(const std::string& output, WavStream& stream) {
-    const std::string partial = output + "." + std::to_string(processNumber()) + ".partial";
-    const int descriptor = createForWriting(partial);
+    // Named by the process, and by the next numbers where a file of that name is there already
+    // (a process number that another edition shares, or one left by a run that was killed).
+    constexpr unsigned long ATTEMPTS = 100;
+    std::string partial;
+    int descriptor = -1;
+    for (unsigned long attempt = 0; attempt < ATTEMPTS && descriptor < 0; ++attempt) {
+        partial = output + "." + std::to_string(processNumber() + attempt) + ".partial";
+        descriptor = createForWriting(partial);
+        if (descriptor < 0 && errno != EEXIST) {
+            break;
+        }
+    }
     if (descriptor < 0) {
         complain(quotedName(output) + ": " + reason(errno));
         return EXIT_NOT_SENT;

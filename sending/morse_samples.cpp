@@ -45,10 +45,11 @@ MorseSamples::MorseSamples(std::string_view text, const SendingOptions& options)
     const auto rate = static_cast<std::uint64_t>(options.rate);
     const auto tone = static_cast<std::uint64_t>(options.tone);
     const std::uint64_t common = std::gcd(rate, tone);
+    // At most RATE_MAX samples: a size_t everywhere.
     const std::uint64_t period = rate / common;
     const std::uint64_t step = tone / common;
-    sines_.reserve(period);
-    full_tone_.reserve(period);
+    sines_.reserve(static_cast<std::size_t>(period));
+    full_tone_.reserve(static_cast<std::size_t>(period));
     for (std::uint64_t i = 0; i < period; ++i) {
         sines_.push_back(sineOfTurn((i * step) % period, period));
         full_tone_.push_back(toneSample(ONE_Q62, sines_.back()));
@@ -136,7 +137,7 @@ std::size_t MorseSamples::read(std::span<std::int16_t> out) {
             position_ += silent;
             continue;
         }
-        const std::uint64_t period = sines_.size();
+        const std::size_t period = sines_.size();
         while (count < out.size() && position_ < end_ && position_ < total_) {
             out[count++] = elementSample(position_);
             ++position_;

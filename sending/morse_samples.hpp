@@ -49,7 +49,7 @@ class MorseSamples {
     bool element_ready_ = false;
     std::int64_t start_ = 0;
     std::int64_t end_ = 0;
-    std::uint64_t phase_ = 0;  // (n - start_) mod the tone's period in samples
+    std::size_t phase_ = 0;  // (n - start_) mod the tone's period in samples
     // The element's rise: r(j) for j < R is looked up for the usual R, or worked out for an
     // element too short for it, whose R is (b - a - 1) / 2.
     bool short_rise_ = false;

@@ -29,9 +29,9 @@ class HeaderWriter {
 }  // namespace
 
 std::array<std::uint8_t, WAV_HEADER_SIZE> wavHeader(std::int64_t samples, std::int32_t rate) {
-    constexpr int CHANNELS = 1;
-    constexpr int BYTES_PER_SAMPLE = 2;
-    constexpr int PCM = 1;
+    constexpr std::uint64_t CHANNELS = 1;
+    constexpr std::uint64_t BYTES_PER_SAMPLE = 2;
+    constexpr std::uint64_t PCM = 1;
     const auto data_size = static_cast<std::uint64_t>(samples) * BYTES_PER_SAMPLE;
     const auto rate_value = static_cast<std::uint64_t>(rate);
     std::array<std::uint8_t, WAV_HEADER_SIZE> bytes{};
