@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <limits>
@@ -43,11 +44,17 @@ void closeFile(int descriptor) {
     _close(descriptor);
 }
 
-// A console, not any character device: NUL is one too, and takes the bytes.
+// A console, not any character device: NUL is one too, and takes the bytes. Only a console's
+// handle has a console mode.
 bool isTerminal(int descriptor) {
-    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+    constexpr std::array<DWORD, 3> STANDARD_HANDLES = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE,
+                                                       STD_ERROR_HANDLE};
+    if (descriptor < 0 || descriptor >= static_cast<int>(STANDARD_HANDLES.size())) {
+        return _isatty(descriptor) != 0;
+    }
+    HANDLE handle = GetStdHandle(STANDARD_HANDLES.at(static_cast<std::size_t>(descriptor)));
     DWORD mode = 0;
-    return handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_CHAR &&
+    return handle != INVALID_HANDLE_VALUE && handle != nullptr &&
            GetConsoleMode(handle, &mode) != 0;
 }
 

@@ -126,6 +126,14 @@ const SendingCase CASES[] = {
     {"0x", {60, 31, 440, 7, 192000}},
 };
 
+// The digests of CASES 0, 2, 3 and 5 (TheSameSamplesOnEveryPlatform).
+constexpr std::uint64_t DIGESTS[] = {
+    3763258912984676229ULL,
+    14676604534825846102ULL,
+    1310110379329153703ULL,
+    17970843413187108635ULL,
+};
+
 TEST(MorseSamplesTest, BoundariesAndSamplesAgainstTheExactValues) {
     for (const SendingCase& c : CASES) {
         const Reference reference = referenceElements(c.text, c.options);
@@ -209,6 +217,37 @@ TEST(MorseSamplesTest, ToneSampleRoundsHalfAwayFromZero) {
     EXPECT_EQ(toneSample(ONE_Q62, -(ONE_Q62 >> 15)), -1);
     EXPECT_EQ(toneSample(half, (ONE_Q62 >> 15) - 1), 0);
     EXPECT_EQ(toneSample(0, ONE_Q62), 0);
+}
+
+// FNV-1a over the samples' bytes, little-endian as the file holds them.
+std::uint64_t digest(const std::vector<std::int16_t>& samples) {
+    std::uint64_t hash = 0xCBF29CE484222325ULL;
+    for (const std::int16_t sample : samples) {
+        const auto bits = static_cast<std::uint16_t>(sample);
+        for (const std::uint64_t byte : {bits & 0xFFU, static_cast<unsigned>(bits >> 8U)}) {
+            hash = (hash ^ byte) * 0x100000001B3ULL;
+        }
+    }
+    return hash;
+}
+
+// The samples come from integers alone, so they are the same bits on every platform: the digests
+// recorded from the x86-64 build hold for the aarch64, Windows and WebAssembly builds of this test.
+TEST(MorseSamplesTest, TheSameSamplesOnEveryPlatform) {
+    const struct {
+        std::size_t sending;
+        std::uint64_t digest;
+    } cases[] = {
+        {0, DIGESTS[0]},
+        {2, DIGESTS[1]},
+        {3, DIGESTS[2]},
+        {5, DIGESTS[3]},
+    };
+    for (const auto& c : cases) {
+        const SendingCase& sending = CASES[c.sending];
+        EXPECT_EQ(digest(allSamples(sending.text, sending.options, 4096)), c.digest)
+            << sending.text;
+    }
 }
 
 }  // namespace
