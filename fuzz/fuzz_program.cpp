@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "backend/screen_text.hpp"
 #include "console/screen.hpp"
 #include "flow/driver.hpp"
 #include "fuzz/fuzz_check.hpp"
-#include "terminal/screen_text.hpp"
 #include "tests/support/scripted_terminal.hpp"
 #include "tests/support/utf8.hpp"
 
@@ -31,7 +31,7 @@ bool showsBlank(std::uint8_t code) {
 // The code points of one line of valid UTF-8, or -1 when it is not valid or holds a control
 // character.
 int countPrintable(std::string_view line) {
-    const std::optional<std::u32string> code_points = testing::decodeUtf8(line);
+    const std::optional<std::u32string> code_points = test_support::decodeUtf8(line);
     if (!code_points) {
         return -1;
     }
@@ -69,7 +69,7 @@ void checkScreenText(const Screen& screen) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace copyspeed;
     using namespace copyspeed::fuzz;
-    testing::ScriptedTerminal terminal;
+    test_support::ScriptedTerminal terminal;
     std::size_t bursts = 0;
     if (size > 0) {
         const auto separator = static_cast<char>(data[0]);

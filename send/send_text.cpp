@@ -2,10 +2,10 @@
 
 #include <utility>
 
+#include "copy/check_lines.hpp"
 #include "copy/copy_check.hpp"
 #include "copy/morse_code.hpp"
-#include "messages/check_lines.hpp"
-#include "numbers/print_item.hpp"
+#include "lines/print_item.hpp"
 
 namespace copyspeed {
 
