@@ -6,8 +6,8 @@
 #include <system_error>
 #include <variant>
 
+#include "command/copy_files.hpp"
 #include "command/file_access.hpp"
-#include "command/file_input.hpp"
 #include "command/quoting.hpp"
 #include "send/send_options.hpp"
 #include "send/send_plan.hpp"
