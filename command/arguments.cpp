@@ -70,15 +70,16 @@ Argument ArgumentReader::shortOption(std::size_t index, std::string_view argumen
         if (argument.size() > 2) {
             return refused(quotedName(argument) + ": unknown option");
         }
-        return Argument{Argument::Kind::option, index, {}, {}};
+        return Argument{Argument::Kind::option, index, {}, {}, std::nullopt};
     }
     if (argument.size() > 2) {
-        return Argument{Argument::Kind::option, index, argument.substr(2), {}};
+        return Argument{Argument::Kind::option, index, argument.substr(2), {}, std::nullopt};
     }
     if (index_ < arguments_.size()) {
-        return Argument{Argument::Kind::option, index, arguments_[index_++], {}};
+        return Argument{Argument::Kind::option, index, arguments_[index_++], {}, std::nullopt};
     }
-    return refused(std::string(argument) + ": needs a value, " + std::string(option.accepts));
+    return refused(std::string(argument) + ": needs a value, " + std::string(option.accepts),
+                   index);
 }
 
 std::optional<Argument> ArgumentReader::next() {
