@@ -2,10 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "copy/copy_text.hpp"
+#include "digest/sha256.hpp"
 #include "encoding/line_ends.hpp"
 #include "encoding/utf8_decoder.hpp"
 
@@ -14,6 +17,9 @@ namespace copyspeed {
 struct CopyFile {
     CopyText copy;          // the codes as the copy screen would hold them
     bool too_long = false;  // a line would have taken the copy past its limit; copy is partial
+    std::vector<std::size_t> line_ends;
+    std::optional<Sha256Digest>
+        digest;  // of the bytes read, when asked for  // the copy's size at each of its line ends
 };
 
 // How a file's lines make one text: joined with nothing between them, as the copy screen joins
@@ -42,7 +48,8 @@ class CopyFileReader {
     // The blank the next line brings before it: 0 or 1.
     [[nodiscard]] std::size_t joint() const;
     void take(std::uint8_t byte);
-    void endLine();
+    // With `line_end`, the line was ended by a line end, not by the file's end or the limit.
+    void endLine(bool line_end = false);
 
     std::size_t limit_;
     LineJoin join_;
