@@ -121,10 +121,13 @@ TEST(SendPlanTest, TheFormatsLimitIsTheLastSample) {
         parseSendCommandLine(std::vector<std::string_view>{"--speed", "5", "--rate", "8000"});
     std::string text(50839, '0');
     text += "EEEE";
-    const SendPlan within = planSending(command, CopyFile{text, false});
+    CopyFile file;
+    file.copy = text;
+    const SendPlan within = planSending(command, file);
     EXPECT_EQ(within.status, EXIT_SENT) << within.message;
     EXPECT_EQ(within.figures, "1118478 units, 4473.912 minutes at 5 WPM");
-    const SendPlan past = planSending(command, CopyFile{text + "E", false});
+    file.copy += 'E';
+    const SendPlan past = planSending(command, file);
     EXPECT_EQ(past.status, EXIT_USAGE);
     EXPECT_TRUE(past.usage_error);
 }
