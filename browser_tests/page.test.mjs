@@ -523,7 +523,8 @@ describe('the page for a screen reader', () => {
     assert.ok(moving.some(({ blinkingCursor }) => blinkingCursor > 0), 'the cursor does not blink');
     await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
     // The terminal draws the cursor without its blink at its next frame.
-    await new Promise((resolve) => setTimeout(resolve, 100));
+    await page.waitForFunction(() => document.querySelectorAll('.xterm-rows .xterm-cursor-blink').length === 0,
+      { timeout: 2000 }).catch(() => {});
     const stopped = await looks(page);
     assert.ok(stopped.every(({ covers, blinkingCursor }) => covers === 0 && blinkingCursor === 0),
       `something still blinks: ${JSON.stringify(stopped)}`);
