@@ -22,28 +22,37 @@ bash scripts/build-web.sh
 # The browser tests' own tools (puppeteer-core, axe-core) as their lock file pins them.
 quietly "npm ci" npm ci --prefix browser_tests --no-audit --no-fund
 
+passed=0
+failed=0
+# A module of process_tests/ against the wasm builds, with the environment given first.
 # unittest's last lines: "Ran N tests in ...", then "OK" or "FAILED", with the failures, errors
 # and skipped tests counted in brackets.
-status=0
-COPYSPEED=build-web/copyspeed-stream.js PYTHONDONTWRITEBYTECODE=1 \
-    python3 -m process_tests.stream_mode_test 2>&1 | tee "$work/stream-mode-test.log" || status=$?
-ran=$(sed -n 's/^Ran \([0-9]*\) tests\{0,1\} in.*/\1/p' "$work/stream-mode-test.log")
-[ -n "$ran" ] || fail "no count from the stream-mode tests"
-bad=0
-skipped=0
-for count in $(grep -E '^(OK|FAILED) \(' "$work/stream-mode-test.log" | grep -oE '[a-z]+=[0-9]+'); do
-    case $count in
-        skipped=*) skipped=$((skipped + ${count#*=})) ;;
-        *) bad=$((bad + ${count#*=})) ;;
-    esac
-done
-[ "$status" -eq 0 ] || [ "$bad" -gt 0 ] || bad=1
-passed=$((ran - bad - skipped))
-failed=$bad
+python_tests() {
+    local module=$1 log=$work/python-test.log status=0 ran bad=0 skipped=0 count
+    shift
+    env "$@" PYTHONDONTWRITEBYTECODE=1 python3 -m "$module" 2>&1 | tee "$log" || status=$?
+    ran=$(sed -n 's/^Ran \([0-9]*\) tests\{0,1\} in.*/\1/p' "$log")
+    [ -n "$ran" ] || fail "no count from $module"
+    for count in $(grep -E '^(OK|FAILED) \(' "$log" | grep -oE '[a-z]+=[0-9]+'); do
+        case $count in
+            skipped=*) skipped=$((skipped + ${count#*=})) ;;
+            *) bad=$((bad + ${count#*=})) ;;
+        esac
+    done
+    [ "$status" -eq 0 ] || [ "$bad" -gt 0 ] || bad=1
+    passed=$((passed + ran - bad - skipped))
+    failed=$((failed + bad))
+}
+
+python_tests process_tests.stream_mode_test COPYSPEED=build-web/copyspeed-stream.js
+python_tests process_tests.send_test COPYSPEED_SEND=build-web/copyspeed-send.js
+python_tests process_tests.send_editions_test COPYSPEED_SEND=build-web/copyspeed-send.js \
+    COPYSPEED_SEND_REFERENCE=build/copyspeed-send
 
 for test in browser_tests/*.test.mjs; do
     status=0
-    COPYSPEED=build/copyspeed COPYSPEED_SCORE=build/copyspeed-score node --test "$test" 2>&1 |
+    COPYSPEED=build/copyspeed COPYSPEED_SCORE=build/copyspeed-score COPYSPEED_SEND=build/copyspeed-send \
+        node --test "$test" 2>&1 |
         tee "$work/node-test.log" || status=$?
     pass=$(sed -n 's/^# pass \([0-9]*\)$/\1/p' "$work/node-test.log")
     fails=$(sed -n 's/^# fail \([0-9]*\)$/\1/p' "$work/node-test.log")
