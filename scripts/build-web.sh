@@ -73,7 +73,8 @@ page_copyspeed_score() {
         --policy "$POLICY; script-src {scripts} 'wasm-unsafe-eval'; style-src {styles}; worker-src blob:" \
         "$root/web/page/copyspeed-score.html" "$build/copyspeed-score.html" \
         PAGE_JS="$root/web/page/copyspeed-score-page.js" CHART_JS="$root/web/page/score-chart.js" \
-        WORKER_JS="$root/web/page/score-worker.js" PROGRAM_JS="$tree/copyspeed-score-wasm.js"
+        WORKER_JS="$root/web/page/score-worker.js" PROGRAM_JS="$tree/copyspeed-score-wasm.js" \
+        REPORT_WORKER_JS="$root/web/page/report-worker.js" REPORT_JS="$root/web/page/score-report.js"
 }
 
 node_packages
