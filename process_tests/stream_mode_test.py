@@ -89,6 +89,25 @@ class StreamModeTest(unittest.TestCase):
         self.assertEqual(status, 0)
         self.assertEqual(lines, dumped(MENU))
 
+    def test_a_tilde_sequence_with_marks_in_its_parameters_is_no_key(self) -> None:
+        # Any key leaves the title screen; a sequence dropped whole leaves it showing.
+        cases = [
+            (b"\x1b[3~", BITS_PER_WORD),
+            (b"\x1b[3;5~", BITS_PER_WORD),
+            (b"\x1b[3?~", TITLE),
+            (b"\x1b[3:5~", TITLE),
+            (b"\x1b[3<~", TITLE),
+            (b"\x1b[2>~", TITLE),
+            (b"\x1b[5=~", TITLE),
+            (b"\x1b[1?2~", TITLE),
+            (b"\x1b[11?~", TITLE),
+        ]
+        for keys, screen in cases:
+            with self.subTest(keys=keys):
+                status, lines = run(keys)
+                self.assertEqual(status, 0)
+                self.assertEqual(lines, dumped(screen))
+
     def test_exit_at_the_menu(self) -> None:
         status, lines = run(b"x\rEXIT\r20\r")
         self.assertEqual(status, 0)
