@@ -23,6 +23,7 @@ from pseudo_terminal import Pty
 
 LETTERS = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ     "
 SETTINGS_KEYS = b"x\r\r20\r1\r"  # title, bits per word, menu, speed, ratio
+COPY_LIMIT = 2000  # the characters a copy holds
 
 
 # ---------------------------------------------------------------------------------------------
@@ -62,9 +63,20 @@ def measurement_keys(size: int, seed: int) -> bytes:
 
 
 def copy_line_keys(size: int) -> bytes:
-    """The copy lines of bench/io_bench.py: the settings, then lines of 78 characters."""
-    line = b"paris " * 13 + b"\r"
-    return SETTINGS_KEYS + line * (size // len(line))
+    """The copy lines of bench/io_bench.py, lines of 78 characters, as whole measurements: the
+    settings, as many lines as a copy holds, its confirmation and the results, again and again
+    (a 26th line would overflow the copy and the keys after it answer the menus)."""
+    line = b"paris " * 13
+    lines = b"".join(line + b"\r" for _ in range(COPY_LIMIT // len(line)))
+    parts = [SETTINGS_KEYS]
+    total = len(SETTINGS_KEYS)
+    while total < size:
+        if total > len(SETTINGS_KEYS):
+            parts.append(b"x\r\r20\r")  # the ratio is asked once a run
+            total += len(parts[-1])
+        parts.append(lines + b"*\rYES\r\r")
+        total += len(parts[-1])
+    return b"".join(parts)
 
 
 # ---------------------------------------------------------------------------------------------

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "command/copy_file.hpp"
 #include "fuzz/fuzz_check.hpp"
 #include "numbers/extended.hpp"
-#include "score/copy_file.hpp"
 #include "score/options.hpp"
 #include "score/score_pile.hpp"
 #include "speed/measurement_settings.hpp"

@@ -26,16 +26,27 @@ struct Difference {
 
 // One column of a block of rows: the match mask of the text's character and the horizontal
 // difference entering at the block's top row; leaves the one at row `last_row` in `difference`.
+// The step of Myers' "A fast bit-vector algorithm for approximate string matching based on
+// dynamic programming" (1999), as Hyyro's "A bit-vector algorithm for computing Levenshtein and
+// Damerau edit distances" (2003) writes it for blocks, in its names: Pv, Mv (block.plus,
+// block.minus), Eq (match), Xv, Xh, Ph, Mh.
 void advance(Block& block, std::uint64_t match, Difference& difference, unsigned last_row) {
+    // Xv = Eq | Mv: the rows whose cell can come from the row above without growing.
     const std::uint64_t vertical_x = match | block.minus;
+    // A -1 entering at the top acts on the top row as a match does (Hyyro's carry between
+    // blocks).
     match |= difference.minus;
+    // Xh = (((Eq & Pv) + Pv) ^ Pv) | Eq: the addition carries a match down a run of +1 rows.
     const std::uint64_t horizontal_x = (((match & block.plus) + block.plus) ^ block.plus) | match;
+    // Ph = Mv | ~(Xh | Pv), Mh = Pv & Xh: the horizontal differences of this column.
     std::uint64_t horizontal_plus = block.minus | ~(horizontal_x | block.plus);
     std::uint64_t horizontal_minus = block.plus & horizontal_x;
     const Difference out = {(horizontal_plus >> last_row) & ONE,
                             (horizontal_minus >> last_row) & ONE};
+    // Shifted one row down, the difference entering at the top taking the top row's place.
     horizontal_plus = (horizontal_plus << 1U) | difference.plus;
     horizontal_minus = (horizontal_minus << 1U) | difference.minus;
+    // Pv = Mh | ~(Xv | Ph), Mv = Ph & Xv: the vertical differences of the next column.
     block.plus = horizontal_minus | ~(vertical_x | horizontal_plus);
     block.minus = horizontal_plus & vertical_x;
     difference = out;
@@ -43,7 +54,8 @@ void advance(Block& block, std::uint64_t match, Difference& difference, unsigned
 
 }  // namespace
 
-// Beyond this many errors the diagonals cost more than the blocks.
+// The diagonals cost about the square of the distance and the blocks the text's length times the
+// blocks the band meets: beyond this many errors the blocks cost less.
 constexpr std::size_t DIAGONAL_LIMIT = 100;
 
 EditDistanceTo::EditDistanceTo(std::string_view target)
@@ -72,15 +84,16 @@ std::size_t EditDistanceTo::from(std::string_view text) const {
     if (const std::optional<std::size_t> close = closeDistance(text, DIAGONAL_LIMIT)) {
         return *close;
     }
-    // Try a narrow band first, and widen it until the distance found lies within it.
-    std::size_t band = longer - std::min(target_size_, text.size()) + BLOCK_ROWS;
-    while (true) {
-        const std::size_t distance = withinBand(text, band);
-        if (distance <= band || band >= longer) {
-            return distance;
-        }
-        band *= 2;
+    // The first band: the cells within BLOCK_ROWS of the diagonals between the two corners, as
+    // a copy beyond DIAGONAL_LIMIT errors still mostly keeps to them. What a band pass returns
+    // beyond its band is an upper bound on the distance (it overestimates only), and a band as
+    // wide as the distance is exact: so one exact pass at most follows.
+    const std::size_t band = longer - std::min(target_size_, text.size()) + BLOCK_ROWS;
+    const std::size_t bound = withinBand(text, band);
+    if (bound <= band || band >= longer) {
+        return bound;
     }
+    return withinBand(text, bound);
 }
 
 // Ukkonen's and Landau and Vishkin's furthest reaching diagonals: for d = 0, 1, ..., the last

@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
+#include "command/copy_file.hpp"
 #include "grade/grading.hpp"
 #include "numbers/fatal_error.hpp"
-#include "score/copy_file.hpp"
 #include "speed/measurement_settings.hpp"
 #include "speed/speed_figures.hpp"
 #include "speed/tally.hpp"

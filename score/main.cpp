@@ -8,11 +8,11 @@
 #include <variant>
 #include <vector>
 
+#include "command/file_access.hpp"
+#include "command/file_input.hpp"
+#include "command/quoting.hpp"
 #include "score/copy_score.hpp"
-#include "score/file_access.hpp"
-#include "score/file_input.hpp"
 #include "score/options.hpp"
-#include "score/quoting.hpp"
 #include "score/score_pile.hpp"
 
 namespace {

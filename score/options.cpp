@@ -4,11 +4,10 @@
 #include <cstddef>
 #include <optional>
 #include <utility>
-#include <variant>
 
-#include "encoding/utf8_decoder.hpp"
+#include "command/arguments.hpp"
+#include "command/option_values.hpp"
 #include "numbers/entry_items.hpp"
-#include "score/quoting.hpp"
 #include "score/version.hpp"
 
 namespace copyspeed {
@@ -27,17 +26,6 @@ const CommandOption& optionFor(OptionId id) {
                          [id](const CommandOption& option) { return option.id == id; });
 }
 
-// The value as a number entry: the codes the line editor would hold, typed key by key, read as
-// one number and nothing else. None when it is no number, holds anything after the number, or
-// is longer than the line editor takes, so that no value is silently read shorter.
-std::optional<Extended> numberValue(std::string_view value) {
-    const std::string codes = typedCodes(value);
-    if (codes.size() > LINE_LIMIT) {
-        return std::nullopt;
-    }
-    return parseWholeNumber(codes);
-}
-
 // The settings' values as the options give them, before the settings are made of them.
 struct SettingValues {
     std::int16_t bits_per_word = DEFAULT_BITS_PER_WORD;
@@ -45,74 +33,23 @@ struct SettingValues {
     float speed_ratio = 1.0F;
 };
 
-// A whole number from 0 to `largest` in decimal digits, blanks around it allowed; none for
-// anything else.
-std::optional<std::int32_t> wholeNumber(std::string_view value, std::int32_t largest) {
-    const std::size_t first = value.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return std::nullopt;
-    }
-    value.remove_prefix(first);
-    value.remove_suffix(value.size() - (value.find_last_not_of(' ') + 1));
-    std::int32_t number = 0;
-    for (const char digit : value) {
-        if (digit < '0' || digit > '9') {
-            return std::nullopt;
-        }
-        number = (number * 10) + (digit - '0');
-        if (number > largest) {
-            return std::nullopt;
-        }
-    }
-    return number;
-}
-
 // The options that only a grading against the sent text has a use for.
 bool needsSent(OptionId id) {
     return id == OptionId::solid_minutes || id == OptionId::max_errors;
 }
 
 std::string refusal(const CommandOption& option, std::string_view value) {
-    std::string error(option.name);
-    error += ": ";
-    error += quotedValue(value);
-    error += " is not ";
-    error += option.accepts;
-    return error;
+    return refusedValue(option.name, value, option.accepts);
 }
 
-// The option that `name` (with its dashes) names: its whole name, a unique prefix of one, or -h.
-// The refusal when it names none, or more than one.
-std::variant<const CommandOption*, std::string> findOption(std::string_view name) {
-    if (name == "-h") {
-        return &optionFor(OptionId::help);
+// The options as the reading of the arguments sees them, in the order of OPTIONS.
+constexpr std::array<OptionShape, OPTIONS.size()> SHAPES = [] {
+    std::array<OptionShape, OPTIONS.size()> shapes{};
+    for (std::size_t i = 0; i < OPTIONS.size(); ++i) {
+        shapes[i] = {OPTIONS[i].name, !OPTIONS[i].value_name.empty(), OPTIONS[i].accepts};
     }
-    const std::string unknown = quotedName(name) + ": unknown option";
-    if (!name.starts_with("--")) {
-        return unknown;
-    }
-    std::vector<const CommandOption*> candidates;
-    for (const CommandOption& option : OPTIONS) {
-        if (option.name == name) {
-            return &option;
-        }
-        if (option.name.starts_with(name)) {
-            candidates.push_back(&option);
-        }
-    }
-    if (candidates.empty()) {
-        return unknown;
-    }
-    if (candidates.size() > 1) {
-        std::string error = quotedName(name) + ": ambiguous option, could be";
-        for (std::size_t i = 0; i < candidates.size(); ++i) {
-            error += i == 0 ? " " : i + 1 == candidates.size() ? " or " : ", ";
-            error += candidates[i]->name;
-        }
-        return error;
-    }
-    return candidates.front();
-}
+    return shapes;
+}();
 
 // Stores the option's value; the refusal when there is one.
 std::optional<std::string> takeValue(const CommandOption& option, std::string_view value,
@@ -196,47 +133,27 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
     ScoreOptions& options = command.options;
     SettingValues settings;
     std::optional<OptionId> needing_sent;  // the first option given that needs --sent
-    bool options_ended = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string_view argument = arguments[i];
-        // A lone "-" is standard input, a file like any other.
-        if (options_ended || argument == "-" || !argument.starts_with('-')) {
-            options.files.emplace_back(argument);
+    ArgumentReader reader(arguments, SHAPES);
+    while (std::optional<Argument> argument = reader.next()) {
+        if (argument->kind == Argument::Kind::operand) {
+            options.files.emplace_back(argument->value);
             continue;
         }
-        if (argument == "--") {
-            options_ended = true;
-            continue;
+        if (argument->kind == Argument::Kind::refused) {
+            return usageError(std::move(argument->error));
         }
-        const std::size_t equals = argument.find('=');
-        const std::string_view name = argument.substr(0, equals);
-        const auto found = findOption(name);
-        if (const auto* refused = std::get_if<std::string>(&found)) {
-            return usageError(*refused);
-        }
-        const CommandOption* const option = std::get<const CommandOption*>(found);
-        if (option->value_name.empty()) {
-            if (equals != std::string_view::npos) {
-                return usageError(std::string(option->name) + ": takes no value");
-            }
-            command.action = option->id == OptionId::help ? CommandLine::Action::help
-                                                          : CommandLine::Action::version;
+        const CommandOption& option = OPTIONS.at(argument->option);
+        if (option.value_name.empty()) {
+            command.action = option.id == OptionId::help ? CommandLine::Action::help
+                                                         : CommandLine::Action::version;
             return command;
         }
-        std::string_view value;
-        if (equals != std::string_view::npos) {
-            value = argument.substr(equals + 1);
-        } else if (i + 1 < arguments.size()) {
-            value = arguments[++i];
-        } else {
-            return usageError(std::string(option->name) + ": needs a value, " +
-                              std::string(option->accepts));
-        }
-        if (std::optional<std::string> refused = takeValue(*option, value, settings, options)) {
+        if (std::optional<std::string> refused =
+                takeValue(option, argument->value, settings, options)) {
             return usageError(std::move(*refused));
         }
-        if (needsSent(option->id) && !needing_sent) {
-            needing_sent = option->id;
+        if (needsSent(option.id) && !needing_sent) {
+            needing_sent = option.id;
         }
     }
     if (!settings.keyer_speed) {

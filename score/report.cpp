@@ -6,13 +6,14 @@
 #include <cstdint>
 #include <optional>
 
+#include "command/fields.hpp"
+#include "command/quoting.hpp"
 #include "messages/check_lines.hpp"
 #include "messages/result_lines.hpp"
 #include "numbers/fatal_error.hpp"
 #include "numbers/number_format.hpp"
 #include "numbers/print_item.hpp"
 #include "numbers/shortest_decimal.hpp"
-#include "score/quoting.hpp"
 
 namespace copyspeed {
 namespace {
@@ -92,62 +93,6 @@ std::vector<std::size_t> positionsOf(const CopyScore& score) {
         }
     }
     return positions;
-}
-
-std::string csvField(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-        return std::string(text);
-    }
-    std::string field = "\"";
-    for (const char c : text) {
-        field += c;
-        if (c == '"') {
-            field += '"';
-        }
-    }
-    field += '"';
-    return field;
-}
-
-void appendJsonString(std::string& out, std::string_view text) {
-    constexpr std::string_view HEX = "0123456789abcdef";
-    out += '"';
-    for (const char c : validUtf8(text)) {
-        const auto byte = static_cast<std::uint8_t>(c);
-        switch (byte) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (byte < 0x20) {
-                    out += "\\u00";
-                    out += HEX[byte >> 4];
-                    out += HEX[byte & 0x0F];
-                } else {
-                    out += static_cast<char>(byte);
-                }
-                break;
-        }
-    }
-    out += '"';
 }
 
 }  // namespace
@@ -290,9 +235,7 @@ std::string Report::fileOutput(std::string_view file, const CopyScore& score) {
         if (block_written_) {
             block += '\n';
         }
-        block += "==> ";
-        block += file;
-        block += " <==\n";
+        block += blockHeader(file);
     }
     block_written_ = true;
     for (const std::string& line : textLines(score, settings_)) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "command/quoting.hpp"
 #include "score/copy_score.hpp"
-#include "score/quoting.hpp"
 #include "score/report.hpp"
 
 namespace copyspeed {

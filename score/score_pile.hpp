@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "score/copy_file.hpp"
+#include "command/copy_file.hpp"
 #include "score/copy_score.hpp"
 #include "score/options.hpp"
 

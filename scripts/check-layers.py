@@ -26,7 +26,8 @@ ALLOWED = {
     "messages": {"messages", "speed", "copy", "numbers"},
     "grade": {"grade", "speed", "copy", "numbers"},
     "flow": {"flow", "console", "messages", "copy", "speed", "numbers"},
-    "score": {"score", "messages", "grade", "copy", "speed", "encoding", "numbers"},
+    "command": {"command", "copy", "encoding", "numbers"},
+    "score": {"score", "command", "messages", "grade", "copy", "speed", "encoding", "numbers"},
     # The browser's way into score/, built only by emscripten.
     "score_page": {"score_page", "score"},
 }

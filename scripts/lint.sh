@@ -26,7 +26,7 @@ mapfile -t cpp < <(git ls-files '*.cpp' '*.hpp')
 echo "lint: clang-format on ${#cpp[@]} files"
 clang-format --dry-run -Werror "${cpp[@]}"
 
-mapfile -t sources < <(git ls-files -- '*.cpp' | grep -E '^(numbers|encoding|console|terminal|posix|copy|speed|messages|grade|flow|score|tests)/' |
+mapfile -t sources < <(git ls-files -- '*.cpp' | grep -E '^(numbers|encoding|console|terminal|posix|copy|speed|messages|grade|command|sending|send|flow|score|tests)/' |
     grep -v -e '_windows\.cpp$' -e '^tests/windows/')
 echo "lint: clang-tidy on ${#sources[@]} sources and unit tests"
 # The configuration's header filter covers the headers these sources include; xargs fails when

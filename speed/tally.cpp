@@ -5,17 +5,14 @@
 #include <limits>
 
 #include "copy/morse_code.hpp"
+#include "speed/timeline.hpp"
 
 namespace copyspeed {
 namespace {
 
-// The gap after every character: with it a character's bits are the units from its start to
-// the start of the next one.
-constexpr int CHARACTER_GAP_UNITS = 3;
-// A blank adds 4 units: with the 3-unit gap already counted after the character before it, that
-// makes the 7-unit gap between words. The same 4 units close the copy.
-constexpr std::int16_t BLANK_BITS = 4;
-constexpr std::int16_t CLOSING_BITS = 4;
+// The gaps as the text's timeline counts them.
+constexpr std::int16_t BLANK_BITS = BLANK_UNITS;
+constexpr std::int16_t CLOSING_BITS = CLOSING_UNITS;
 // A letter counts one character, a digit or a mark two.
 constexpr std::int16_t LETTER_WEIGHT = 1;
 constexpr std::int16_t DIGIT_OR_MARK_WEIGHT = 2;

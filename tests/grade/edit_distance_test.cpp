@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace copyspeed {
 namespace {
@@ -71,6 +76,77 @@ TEST(EditDistanceTest, OneTargetForManyTexts) {
     EXPECT_EQ(distance.from("CQ CQ DE DL1ABD"), 1U);
     EXPECT_EQ(distance.from(""), 15U);
     EXPECT_EQ(distance.from("CQ CQ DE DL1ABC"), 0U);
+}
+
+// The table of the distances between all prefixes, two rows at a time.
+std::size_t plainDistance(std::string_view from, std::string_view to) {
+    std::vector<std::size_t> above(to.size() + 1);
+    std::vector<std::size_t> row(to.size() + 1);
+    for (std::size_t j = 0; j <= to.size(); ++j) {
+        above[j] = j;
+    }
+    for (std::size_t i = 1; i <= from.size(); ++i) {
+        row[0] = i;
+        for (std::size_t j = 1; j <= to.size(); ++j) {
+            const std::size_t replace = above[j - 1] + (from[i - 1] == to[j - 1] ? 0 : 1);
+            row[j] = std::min({replace, above[j] + 1, row[j - 1] + 1});
+        }
+        std::swap(above, row);
+    }
+    return above[to.size()];
+}
+
+std::string randomText(std::mt19937& random, std::size_t size, std::string_view alphabet) {
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    std::string text(size, ' ');
+    for (char& c : text) {
+        c = alphabet[pick(random)];
+    }
+    return text;
+}
+
+// The text with about `percent` in a hundred characters replaced, dropped or doubled.
+std::string withErrors(std::mt19937& random, std::string_view text, int percent,
+                       std::string_view alphabet) {
+    std::uniform_int_distribution<int> roll(0, 299);
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    std::string out;
+    for (const char c : text) {
+        const int r = roll(random);
+        if (r < percent) {
+            continue;
+        }
+        out += r < 2 * percent ? alphabet[pick(random)] : c;
+        if (r >= 2 * percent && r < 3 * percent) {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Long texts, whose distances lie beyond the diagonals' limit: the first band's pass, the one
+// exact pass with the bound it returns, targets of one to many blocks, unrelated texts and
+// copies with many errors, on small and large alphabets.
+TEST(EditDistanceTest, LongTextsAgreeWithThePlainTable) {
+    constexpr std::string_view SMALL = "ETA";
+    constexpr std::string_view LARGE = "ETAOINSHRDLUCMFWYPGBVKXQJZ0123456789.,?/";
+    std::mt19937 random(20270102);
+    std::uniform_int_distribution<std::size_t> size(1, 900);
+    std::uniform_int_distribution<int> percent(10, 90);
+    for (int round = 0; round < 60; ++round) {
+        const std::string_view alphabet = round % 2 == 0 ? SMALL : LARGE;
+        const std::string target = randomText(random, size(random), alphabet);
+        const EditDistanceTo distance(target);
+        const std::string texts[] = {
+            randomText(random, size(random), alphabet),
+            withErrors(random, target, percent(random), alphabet),
+            withErrors(random, target.substr(target.size() / 3), percent(random), alphabet),
+        };
+        for (const std::string& text : texts) {
+            ASSERT_EQ(distance.from(text), plainDistance(text, target))
+                << "text '" << text << "' target '" << target << "'";
+        }
+    }
 }
 
 }  // namespace

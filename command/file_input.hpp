@@ -5,7 +5,7 @@
 #include <variant>
 #include <vector>
 
-#include "score/copy_file.hpp"
+#include "command/copy_file.hpp"
 
 namespace copyspeed {
 

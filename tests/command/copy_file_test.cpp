@@ -1,4 +1,4 @@
-#include "score/copy_file.hpp"
+#include "command/copy_file.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "score/file_input.hpp"
+#include "command/file_input.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "score/quoting.hpp"
+#include "command/quoting.hpp"
 
 #include <gtest/gtest.h>
 

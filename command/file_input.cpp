@@ -1,10 +1,10 @@
-#include "score/file_input.hpp"
+#include "command/file_input.hpp"
 
 #include <cerrno>
 #include <cstddef>
 #include <string_view>
 
-#include "score/file_access.hpp"
+#include "command/file_access.hpp"
 
 namespace copyspeed {
 namespace {

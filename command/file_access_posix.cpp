@@ -1,7 +1,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "score/file_access.hpp"
+#include "command/file_access.hpp"
 
 namespace copyspeed {
 

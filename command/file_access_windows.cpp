@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "score/file_access.hpp"
+#include "command/file_access.hpp"
 
 namespace copyspeed {
 

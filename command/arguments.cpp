@@ -1,0 +1,102 @@
+#include "command/arguments.hpp"
+
+#include <variant>
+
+#include "command/quoting.hpp"
+
+namespace copyspeed {
+namespace {
+
+constexpr std::string_view HELP = "--help";
+
+// The option that `name` (with its dashes) names: its whole name, a unique prefix of one, or -h
+// for --help. The refusal when it names none, or more than one.
+std::variant<std::size_t, std::string> findOption(std::span<const OptionShape> options,
+                                                  std::string_view name) {
+    if (name == "-h") {
+        for (std::size_t i = 0; i < options.size(); ++i) {
+            if (options[i].name == HELP) {
+                return i;
+            }
+        }
+    }
+    const std::string unknown = quotedName(name) + ": unknown option";
+    if (!name.starts_with("--")) {
+        return unknown;
+    }
+    std::vector<std::size_t> candidates;
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        if (options[i].name == name) {
+            return i;
+        }
+        if (options[i].name.starts_with(name)) {
+            candidates.push_back(i);
+        }
+    }
+    if (candidates.empty()) {
+        return unknown;
+    }
+    if (candidates.size() > 1) {
+        std::string error = quotedName(name) + ": ambiguous option, could be";
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            error += i == 0 ? " " : i + 1 == candidates.size() ? " or " : ", ";
+            error += options[candidates[i]].name;
+        }
+        return error;
+    }
+    return candidates.front();
+}
+
+Argument refused(std::string error) {
+    return {Argument::Kind::refused, 0, {}, std::move(error)};
+}
+
+}  // namespace
+
+std::optional<Argument> ArgumentReader::next() {
+    while (index_ < arguments_.size()) {
+        const std::string_view argument = arguments_[index_++];
+        // A lone "-" is standard input, a file like any other.
+        if (options_ended_ || argument == "-" || !argument.starts_with('-')) {
+            return Argument{Argument::Kind::operand, 0, argument, {}};
+        }
+        if (argument == "--") {
+            options_ended_ = true;
+            continue;
+        }
+        const std::size_t equals = argument.find('=');
+        const std::string_view name = argument.substr(0, equals);
+        const auto found = findOption(options_, name);
+        if (const auto* error = std::get_if<std::string>(&found)) {
+            return refused(*error);
+        }
+        const std::size_t index = std::get<std::size_t>(found);
+        const OptionShape& option = options_[index];
+        if (!option.takes_value) {
+            if (equals != std::string_view::npos) {
+                return refused(std::string(option.name) + ": takes no value");
+            }
+            return Argument{Argument::Kind::option, index, {}, {}};
+        }
+        if (equals != std::string_view::npos) {
+            return Argument{Argument::Kind::option, index, argument.substr(equals + 1), {}};
+        }
+        if (index_ < arguments_.size()) {
+            return Argument{Argument::Kind::option, index, arguments_[index_++], {}};
+        }
+        return refused(std::string(option.name) + ": needs a value, " +
+                       std::string(option.accepts));
+    }
+    return std::nullopt;
+}
+
+std::string refusedValue(std::string_view name, std::string_view value, std::string_view accepts) {
+    std::string error(name);
+    error += ": ";
+    error += quotedValue(value);
+    error += " is not ";
+    error += accepts;
+    return error;
+}
+
+}  // namespace copyspeed

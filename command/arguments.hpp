@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace copyspeed {
+
+// What the reading of a command line needs to know of one of its options.
+struct OptionShape {
+    std::string_view name;  // with its "--"
+    bool takes_value;
+    std::string_view accepts;  // what a value must be, as the refusal of a missing one names it
+};
+
+// One piece of a command line: an operand, an option (by its place in the table) with its value,
+// or the usage error of an argument, without the program's name.
+struct Argument {
+    enum class Kind : std::uint8_t { operand, option, refused };
+    Kind kind = Kind::operand;
+    std::size_t option = 0;  // for option
+    std::string_view value;  // the operand, or the option's value (empty for one without)
+    std::string error;       // for refused
+};
+
+// Reads the arguments after the program's name in order, as getopt_long takes long options:
+// `--name=value` or `--name value`, a unique prefix naming its option, -h for --help, a lone "-"
+// an operand like any other, and every argument after "--" an operand.
+class ArgumentReader {
+  public:
+    ArgumentReader(std::span<const std::string_view> arguments,
+                   std::span<const OptionShape> options)
+        : arguments_(arguments), options_(options) {}
+
+    // The next piece; none once the arguments are read.
+    std::optional<Argument> next();
+
+  private:
+    std::span<const std::string_view> arguments_;
+    std::span<const OptionShape> options_;
+    std::size_t index_ = 0;
+    bool options_ended_ = false;
+};
+
+// "NAME: 'VALUE' is not ACCEPTS", the refusal of an option's value.
+std::string refusedValue(std::string_view name, std::string_view value, std::string_view accepts);
+
+}  // namespace copyspeed

@@ -1,0 +1,72 @@
+#include "command/fields.hpp"
+
+#include <cstdint>
+
+#include "command/quoting.hpp"
+
+namespace copyspeed {
+
+std::string csvField(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        return std::string(text);
+    }
+    std::string field = "\"";
+    for (const char c : text) {
+        field += c;
+        if (c == '"') {
+            field += '"';
+        }
+    }
+    field += '"';
+    return field;
+}
+
+void appendJsonString(std::string& out, std::string_view text) {
+    constexpr std::string_view HEX = "0123456789abcdef";
+    out += '"';
+    for (const char c : validUtf8(text)) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        switch (byte) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (byte < 0x20) {
+                    out += "\\u00";
+                    out += HEX[byte >> 4];
+                    out += HEX[byte & 0x0F];
+                } else {
+                    out += static_cast<char>(byte);
+                }
+                break;
+        }
+    }
+    out += '"';
+}
+
+std::string blockHeader(std::string_view name) {
+    std::string header = "==> ";
+    header += name;
+    header += " <==\n";
+    return header;
+}
+
+}  // namespace copyspeed
