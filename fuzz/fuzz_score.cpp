@@ -372,9 +372,8 @@ void fuzzOne(FuzzedDataProvider& input) {
         checkUsageError(command.error);
     }
     // The files are scored under the parsed options, or plain ones when the parse gave none.
-    ScoreOptions options = command.action == CommandLine::Action::score
-                               ? command.options
-                               : parseCommandLine({"--speed", "20", "-"}).options;
+    static const ScoreOptions PLAIN = parseCommandLine({"--speed", "20", "-"}).options;
+    ScoreOptions options = command.action == CommandLine::Action::score ? command.options : PLAIN;
     options.format =
         input.PickValueInArray({OutputFormat::text, OutputFormat::csv, OutputFormat::json});
     if (options.files.size() > MAX_FILES) {
