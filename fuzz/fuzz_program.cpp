@@ -17,8 +17,8 @@
 #include "console/screen.hpp"
 #include "flow/driver.hpp"
 #include "fuzz/fuzz_check.hpp"
-#include "terminal/screen_text.hpp"
 #include "terminal/key_decoder.hpp"
+#include "terminal/screen_text.hpp"
 #include "tests/support/utf8.hpp"
 
 namespace copyspeed::fuzz {

@@ -22,10 +22,11 @@ void refuseDumbTerminal() {
     if (term == nullptr || std::string_view(term) != "dumb") {
         return;
     }
-    std::fputs("copyspeed: this terminal (TERM=dumb) cannot show the 80 x 25 screen; pipe the keys "
-               "in instead (stream mode), for example: printf 'x\\r\\r20\\r1\\rPARIS\\r*\\rYES\\r' "
-               "| copyspeed\n",
-               stderr);
+    std::fputs(
+        "copyspeed: this terminal (TERM=dumb) cannot show the 80 x 25 screen; pipe the keys "
+        "in instead (stream mode), for example: printf 'x\\r\\r20\\r1\\rPARIS\\r*\\rYES\\r' "
+        "| copyspeed\n",
+        stderr);
     std::exit(1);
 }
 
