@@ -269,6 +269,45 @@ class ScoreTest(unittest.TestCase):
                 self.assertEqual((status, out), (2, ""))
                 self.assertEqual(err, f"copyspeed-score: {quoted}: No such file or directory\n")
 
+    def test_no_name_forges_a_line_of_the_text_output(self) -> None:
+        # (name, its header): each name's block is two files' first; the copy is illegal, so a
+        # forged "PASSED" or legal block would show.
+        cases = [
+            ("x.txt <==\nAll input is legal.\nPASSED",
+             "==> 'x.txt <=='$'\\n''All input is legal.'$'\\n''PASSED' <=="),
+            ("\x1b]0;owned\x07.txt", "==> ''$'\\033'']0;owned'$'\\a''.txt' <=="),
+            ("txt.\u202eexe", "==> 'txt.'$'\\342\\200\\256''exe' <=="),
+            ("my copy.txt", "==> 'my copy.txt' <=="),
+            ("plain.txt", "==> plain.txt <=="),
+        ]
+        if WINDOWS:
+            cases = [case for case in cases if all(ord(c) >= 0x20 for c in case[0])]
+        self.write("other.txt", b"PARIS\n")
+        for name, header in cases:
+            with self.subTest(name=name):
+                self.write(name, b"PA*S\n")
+                status, out, err = self.run_score("--speed", "20", name, "other.txt")
+                self.assertEqual((status, err), (1, ""))
+                self.assertEqual(out.split("\n")[:3],
+                                 [header, "The  3 th character is illegal.", ""])
+
+    def test_csv_names_are_text_to_a_spreadsheet(self) -> None:
+        cases = [("=1+2.txt", "'=1+2.txt"), ("+1.txt", "'+1.txt"), ("@A1.txt", "'@A1.txt"),
+                 ("-1.txt", "-1.txt"), ("a=b.txt", "a=b.txt"),
+                 ("tab\t=.txt", "tab\ufffd=.txt"), ("cr\r.txt", "cr\ufffd.txt"),
+                 ("c1\u0085.txt", "c1\ufffd.txt")]
+        if WINDOWS:
+            cases = [case for case in cases if case[0].isprintable()]
+        for name, cell in cases:
+            with self.subTest(name=name):
+                self.write(name, b"PARIS\n")
+                status, out, err = self.run_score("--speed", "20", "--format", "csv", "--",
+                                                  name)
+                self.assertEqual((status, err), (0, ""))
+                rows = list(csv.reader(io.StringIO(out, newline="")))
+                self.assertEqual(len(rows), 2)
+                self.assertEqual(rows[1][:2], [cell, "legal"])
+
     @unittest.skipIf(WINDOWS, "a byte that is no UTF-8 cannot be in a Windows file name")
     def test_csv_is_utf8_whatever_the_file_names_hold(self) -> None:
         name = os.fsdecode(b"caf\xc3\xa9\xff.txt")

@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "command/fields.hpp"
-#include "command/quoting.hpp"
 #include "messages/check_lines.hpp"
 #include "messages/result_lines.hpp"
 #include "numbers/fatal_error.hpp"
@@ -151,7 +150,7 @@ std::string csvHeader(bool graded) {
 
 std::string csvRow(std::string_view file, const CopyScore& score,
                    const MeasurementSettings& settings, bool graded) {
-    std::string row = csvField(validUtf8(file));
+    std::string row = csvNameField(file);
     row += ',';
     row += statusWord(score.status);
     for (const std::optional<std::string>& figure : figuresOf(score, settings)) {

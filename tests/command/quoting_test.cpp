@@ -64,6 +64,33 @@ TEST(QuotingTest, FileNamesAreQuotedAsCoreutilsQuotesThem) {
     }
 }
 
+TEST(QuotingTest, BidirectionalControlsAreEscaped) {
+    // A name must never read backwards: every mark, embedding, override and isolate is escaped,
+    // and the characters beside them stay as they are.
+    const struct {
+        std::string name;
+        std::string quoted;
+    } cases[] = {
+        {"a\xe2\x80\x8e"
+         "b",
+         R"('a'$'\342\200\216''b')"},
+        {"\xe2\x80\x8f", R"(''$'\342\200\217')"},
+        {"\xe2\x80\xaa", R"(''$'\342\200\252')"},
+        {"txt.\xe2\x80\xae"
+         "exe",
+         R"('txt.'$'\342\200\256''exe')"},
+        {"\xe2\x81\xa6x\xe2\x81\xa9", R"(''$'\342\201\246''x'$'\342\201\251')"},
+        {"\xe2\x81\xa7\xe2\x81\xa8", R"(''$'\342\201\247\342\201\250')"},
+        // Their neighbours are printable: zero width joiner, narrow no-break space, U+2065.
+        {"\xe2\x80\x8d", "\xe2\x80\x8d"},
+        {"\xe2\x80\xaf", "\xe2\x80\xaf"},
+        {"\xe2\x81\xa5", "\xe2\x81\xa5"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(quotedName(c.name), c.quoted) << c.name;
+    }
+}
+
 TEST(QuotingTest, ValuesAreAlwaysQuoted) {
     const struct {
         std::string value;
@@ -97,6 +124,48 @@ TEST(QuotingTest, InvalidUtf8BecomesReplacementCharacters) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(validUtf8(c.text), c.valid);
+    }
+}
+
+TEST(QuotingTest, ControlsBecomeReplacementCharactersForASpreadsheet) {
+    const std::string fffd = "\xef\xbf\xbd";
+    const struct {
+        std::string text;
+        std::string valid;
+    } cases[] = {
+        {"copy.txt", "copy.txt"},
+        {"a\tb\nc\rd", "a" + fffd + "b" + fffd + "c" + fffd + "d"},
+        {std::string("\x00\x1f\x7f", 3), fffd + fffd + fffd},
+        {"\xc2\x80\xc2\x9f", fffd + fffd},
+        {"\xc2\xa0\xc3\xa9", "\xc2\xa0\xc3\xa9"},
+        {"a\xff", "a" + fffd},
+        {"\xe2\x80\xae", "\xe2\x80\xae"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(validUtf8WithoutControls(c.text), c.valid) << c.text;
+    }
+}
+
+TEST(QuotingTest, VisibleTextShowsWhatTheQuotingEscapes) {
+    const struct {
+        std::string text;
+        std::string visible;
+    } cases[] = {
+        {"copy.txt", "copy.txt"},
+        {"a b'c\"$", "a b'c\"$"},
+        {"caf\xc3\xa9", "caf\xc3\xa9"},
+        {"txt.\xe2\x80\xae"
+         "exe",
+         "txt.<U+202E>exe"},
+        {"\xe2\x80\x8e\xe2\x81\xa9", "<U+200E><U+2069>"},
+        {"a\nb\x1b]0;x\x07", "a<U+000A>b<U+001B>]0;x<U+0007>"},
+        {"\x7f\xc2\x85", "<U+007F><U+0085>"},
+        {"\xe2\x80\xa8", "<U+2028>"},
+        {"a\xff\xe2\x82", "a<0xFF><0xE2><0x82>"},
+        {"<U+202E>", "<U+202E>"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(visibleText(c.text), c.visible) << c.text;
     }
 }
 
