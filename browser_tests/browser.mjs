@@ -13,7 +13,8 @@ export const PAGE = path.resolve(ROOT, process.env.COPYSPEED_PAGE ?? 'build-web/
 export const PAGE_URL = pathToFileURL(PAGE).href;
 // The native program, whose stream-mode dump the page's screens are held to.
 export const NATIVE = path.resolve(ROOT, process.env.COPYSPEED ?? 'build/copyspeed');
-export const XTERM = path.join(ROOT, 'browser_tests/node_modules/@xterm/xterm');
+// The terminal that the page inlines, as web/package-lock.json pins it.
+export const XTERM = path.join(ROOT, 'web/node_modules/@xterm/xterm');
 
 // CHROMIUM names the browser; otherwise the first of Debian's names on PATH.
 function findChromium() {

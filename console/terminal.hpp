@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/key.hpp"
@@ -35,5 +37,10 @@ class Terminal {
     // 0, unless the terminal lost what it had to show or read (then it has said why).
     virtual int finish(const Screen& screen) = 0;
 };
+
+// "copyspeed: WHAT: REASON" and a line feed, REASON the C library's words for the errno value
+// `error`: how a terminal, or the program before it has one, says that its input or its output
+// was lost.
+std::string errorLine(std::string_view what, int error);
 
 }  // namespace copyspeed

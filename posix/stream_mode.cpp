@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/terminal.hpp"
 #include "posix/posix_io.hpp"
 #include "posix/signals.hpp"
 #include "terminal/screen_text.hpp"

@@ -5,7 +5,8 @@
 # copyspeed-score's page, as self-contained. Each page is one function below.
 #
 # Usage: scripts/build-web.sh   (from the repository's root; needs em++ (Debian: emscripten),
-#        node, npm and python3; xterm.js comes from browser_tests/ through `npm ci`)
+#        node, npm and python3; xterm.js comes from web/ through `npm ci`, as web/package-lock.json
+#        pins it)
 set -euo pipefail
 
 script="build-web"
@@ -27,9 +28,9 @@ done
 # from elsewhere needs to be told.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
-# The npm packages as the lock file has them, installed again only when it changes.
+# The pages' npm packages as web/'s lock file has them, installed again only when it changes.
 node_packages() {
-    local folder=$root/browser_tests
+    local folder=$root/web
     if ! cmp -s "$folder/package-lock.json" "$folder/node_modules/.installed-lock.json"; then
         quietly "npm ci" npm ci --prefix "$folder" --no-audit --no-fund
         cp "$folder/package-lock.json" "$folder/node_modules/.installed-lock.json"
@@ -44,7 +45,7 @@ programs() {
 }
 
 page_copyspeed() {
-    local xterm=$root/browser_tests/node_modules/@xterm/xterm
+    local xterm=$root/web/node_modules/@xterm/xterm
     quietly "page" python3 "$root/web/page/make_page.py" "$root/web/page/copyspeed.html" \
         "$build/copyspeed.html" \
         XTERM_CSS="$xterm/css/xterm.css" XTERM_JS="$xterm/lib/xterm.js" \

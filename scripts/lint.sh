@@ -26,8 +26,10 @@ mapfile -t cpp < <(git ls-files '*.cpp' '*.hpp')
 echo "lint: clang-format on ${#cpp[@]} files"
 clang-format --dry-run -Werror "${cpp[@]}"
 
-mapfile -t sources < <(git ls-files -- '*.cpp' | grep -E '^(numbers|encoding|console|terminal|posix|copy|speed|messages|grade|command|sending|send|flow|score|tests)/' |
-    grep -v -e '_windows\.cpp$' -e '^tests/windows/')
+# The browser editions' entries compile only with emscripten (below).
+web_entries=(programs/copyspeed_stream_node.cpp programs/copyspeed_score_page.cpp)
+mapfile -t sources < <(git ls-files -- '*.cpp' | grep -E '^(numbers|encoding|console|terminal|posix|copy|speed|messages|grade|command|sending|send|flow|score|programs|tests)/' |
+    grep -v -e '_windows\.cpp$' -e '^tests/windows/' "${web_entries[@]/#/-e}")
 echo "lint: clang-tidy on ${#sources[@]} sources and unit tests"
 # The configuration's header filter covers the headers these sources include; xargs fails when
 # any run does.
@@ -50,10 +52,10 @@ printf '%s\n' "${fuzz_sources[@]}" |
     exit 1
 }
 
-# The browser backend and the score page's entry compile only with emscripten: their sources are
+# The browser backend and the browser editions' entries compile only with emscripten: their sources are
 # checked against the wasm build's compile commands (scripts/build-web.sh), with emscripten's own
 # headers.
-mapfile -t web_sources < <(git ls-files -- 'web/*.cpp' 'score_page/*.cpp')
+mapfile -t web_sources < <(git ls-files -- 'web/*.cpp' "${web_entries[@]}")
 web_build=$root/build-web
 if [ ! -f "$web_build/compile_commands.json" ]; then
     echo "lint: clang-tidy on web/ skipped: no $web_build/compile_commands.json (scripts/build-web.sh)"
@@ -61,7 +63,7 @@ elif ! sysroot="$(NODE_PATH=/usr/share/nodejs em-config CACHE 2>/dev/null)/sysro
     [ ! -d "$sysroot/include" ]; then
     echo "lint: clang-tidy on web/ skipped: no emscripten headers (Debian: apt-get install emscripten)"
 else
-    echo "lint: clang-tidy on ${#web_sources[@]} sources of web/ and score_page/"
+    echo "lint: clang-tidy on ${#web_sources[@]} sources of web/ and the browser editions' entries"
     clang-tidy -p "$web_build" --quiet --extra-arg=--target=wasm32-unknown-emscripten \
         --extra-arg=--sysroot="$sysroot" --extra-arg=-isystem"$sysroot/include/c++/v1" \
         --extra-arg=-D__EMSCRIPTEN__ "${web_sources[@]}" >"$build/clang-tidy-web.log" 2>&1 || {

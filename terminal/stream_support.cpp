@@ -1,17 +1,6 @@
 #include "terminal/stream_support.hpp"
 
-#include <system_error>
-
 namespace copyspeed {
-
-std::string errorLine(std::string_view what, int error) {
-    std::string line = "copyspeed: ";
-    line += what;
-    line += ": ";
-    line += std::generic_category().message(error);
-    line += '\n';
-    return line;
-}
 
 void takeKeysUpToBreak(std::deque<InputEvent>& pending, std::vector<InputEvent>& out) {
     while (!pending.empty()) {

@@ -1,6 +1,5 @@
-// The stream mode under node: the keys are the bytes of standard input, the screen goes to
-// standard output as 25 lines of text when the program ends. web/node_stdio.js makes the standard
-// descriptors node's own.
+#include "web/node_stream_mode.hpp"
+
 #include <unistd.h>
 
 #include <array>
@@ -15,7 +14,6 @@
 
 #include "terminal/key_decoder.hpp"
 #include "terminal/screen_text.hpp"
-#include "terminal/standard_terminal.hpp"
 #include "terminal/stream_support.hpp"
 
 namespace copyspeed {
@@ -114,10 +112,7 @@ class NodeStreamMode final : public Terminal {
 
 }  // namespace
 
-// Bytes are bytes here already.
-void prepareStandardStreams() {}
-
-std::unique_ptr<Terminal> openStandardTerminal() {
+std::unique_ptr<Terminal> openNodeStreamMode() {
     return std::make_unique<NodeStreamMode>();
 }
 

@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "terminal/stream_support.hpp"
+#include "console/terminal.hpp"
 #include "windows/console_control.hpp"
 
 namespace copyspeed {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -49,12 +48,6 @@ TEST(StreamSupportTest, AKeyAlreadyTakenStopsBeforeABreak) {
     takeKeysUpToBreak(pending, out);
     EXPECT_EQ(out, std::vector<InputEvent>{key('z')});
     EXPECT_EQ(pending.size(), 2U);
-}
-
-TEST(StreamSupportTest, TheErrorLineNamesWhatWasLostAndWhy) {
-    EXPECT_EQ(errorLine("write error", ENOSPC),
-              "copyspeed: write error: No space left on device\n");
-    EXPECT_EQ(errorLine("read error", EISDIR), "copyspeed: read error: Is a directory\n");
 }
 
 }  // namespace

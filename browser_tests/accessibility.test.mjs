@@ -1,0 +1,132 @@
+// Every page in each state that it shows, held to the WCAG 2.0, 2.1 and 2.2 rules of levels A and
+// AA as axe-core checks them in headless Chromium: one table of states, each the page and the
+// steps that bring it there after its load. A state that a page gains is a row here.
+//
+// Usage: node --test browser_tests/accessibility.test.mjs   (after scripts/build-web.sh; pages
+//        at build-web/, or where COPYSPEED_PAGE and COPYSPEED_SCORE_PAGE say)
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { pathToFileURL } from 'node:url';
+import { PAGE, ROOT, launchBrowser, newPage } from './browser.mjs';
+
+const SCORE_PAGE = path.resolve(ROOT, process.env.COPYSPEED_SCORE_PAGE ?? 'build-web/copyspeed-score.html');
+const AXE = fs.readFileSync(path.join(ROOT, 'browser_tests/node_modules/axe-core/axe.min.js'), 'utf-8');
+const WCAG_TAGS = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22a', 'wcag22aa'];
+const WORKED_EXAMPLE = 'x\r\r20\r1\rPARIS PARIS\r*\rYES\r';
+
+// The terminal page once `keys` are typed and a row of the screen holds `shows`.
+function terminalAfter(keys, shows) {
+  return async (page) => {
+    await page.waitForFunction(() => window.copyspeedScreen?.().some((row) => row.includes('COPYSPEED')));
+    await page.keyboard.type(keys);
+    await page.waitForFunction((text) => window.copyspeedScreen().some((row) => row.includes(text)),
+      { timeout: 5000 }, shows);
+  };
+}
+
+async function setField(page, id, value) {
+  await page.$eval(`#${id}`, (input, text) => {
+    input.value = text;
+    input.dispatchEvent(new Event('input', { bubbles: true }));
+  }, value);
+}
+
+async function choose(page, id, files) {
+  await (await page.$(`#${id}`)).uploadFile(...files);
+}
+
+// The copies that the score page's states are shown with, written once into a scratch folder.
+const COPIES = [
+  ['plain.txt', 'PARIS PARIS\n'],
+  ['illegal.txt', 'PA*S-\n'],
+  ['many errors.txt', 'QRL QRL QRL\n'],
+  ['sent.txt', 'PARIS PARIS\n'],
+];
+let scratch;
+const copy = (name) => path.join(scratch, name);
+
+const STATES = [
+  { name: 'the terminal page at the title', url: PAGE, reach: terminalAfter('', 'Touch any key') },
+  { name: 'the terminal page at an entry', url: PAGE, reach: terminalAfter('x\r\r20\r1\rPARIS', 'PARIS') },
+  { name: 'the terminal page at the results', url: PAGE, reach: terminalAfter(WORKED_EXAMPLE, 'All input is legal.') },
+  {
+    name: 'the terminal page once the program has ended',
+    url: PAGE,
+    reach: async (page) => {
+      await terminalAfter('x\rEXIT\r', '')(page);
+      await page.waitForFunction(() => document.querySelector('#status').textContent !== '');
+    },
+  },
+  {
+    name: 'the score page empty',
+    url: SCORE_PAGE,
+    reach: (page) => page.waitForFunction(() => window.copyspeedScore !== undefined),
+  },
+  {
+    name: 'the score page with a refused value',
+    url: SCORE_PAGE,
+    reach: async (page) => {
+      await page.waitForFunction(() => window.copyspeedScore !== undefined);
+      await choose(page, 'copies', [copy('plain.txt')]);
+      await setField(page, 'speed', '4');
+      await page.waitForFunction(() => document.querySelector('.error') !== null);
+    },
+  },
+  {
+    name: 'the score page with a graded pile',
+    url: SCORE_PAGE,
+    todo: 'the table\'s scrolling region is not yet reached by keyboard (scrollable-region-focusable)',
+    reach: async (page) => {
+      await page.waitForFunction(() => window.copyspeedScore !== undefined);
+      await setField(page, 'speed', '20');
+      await choose(page, 'sent', [copy('sent.txt')]);
+      await setField(page, 'max-errors', '2');
+      await choose(page, 'copies', ['plain.txt', 'illegal.txt', 'many errors.txt'].map(copy));
+      await page.waitForFunction(() => document.querySelector('#scores th.passed') !== null);
+    },
+  },
+];
+
+let chromium;
+before(async () => {
+  scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'copyspeed-accessibility-'));
+  for (const [name, text] of COPIES) {
+    fs.writeFileSync(copy(name), text);
+  }
+  chromium = await launchBrowser();
+});
+after(async () => {
+  await chromium?.close();
+  if (scratch) {
+    fs.rmSync(scratch, { recursive: true, force: true });
+  }
+});
+
+// Each violation as one line: the rule, its impact and the elements it was found on.
+function described(violations) {
+  return violations.map((violation) => `${violation.id} (${violation.impact}): ${violation.help}; at ` +
+    violation.nodes.map((node) => node.target.join(' ')).join(', ')).join('\n');
+}
+
+describe('the pages held to WCAG 2.2 A and AA by axe-core', () => {
+  for (const state of STATES) {
+    it(state.name, { todo: state.todo }, async (t) => {
+      assert.ok(fs.existsSync(state.url), `${state.url} is missing: run scripts/build-web.sh`);
+      const page = await newPage(chromium.browser);
+      await page.goto(pathToFileURL(state.url).href);
+      await state.reach(page);
+      await page.evaluate(AXE);
+      const results = await page.evaluate((tags) => window.axe.run(document,
+        { runOnly: { type: 'tag', values: tags }, resultTypes: ['violations'] }), WCAG_TAGS);
+      t.diagnostic(`axe ${results.testEngine.version}: ${results.violations.length} violations, ` +
+        `${results.passes.length} rules passed, ${results.incomplete.length} to review by hand ` +
+        `(${results.incomplete.map((rule) => rule.id).join(', ') || 'none'})`);
+      assert.equal(results.violations.length, 0, described(results.violations));
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
+});

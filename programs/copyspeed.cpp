@@ -1,0 +1,13 @@
+// copyspeed: the screens on the platform's own terminal (the terminal or stream mode, Windows'
+// console, or the web page's terminal, as the build links one backend).
+#include <cstddef>
+#include <span>
+
+#include "flow/program.hpp"
+#include "terminal/standard_terminal.hpp"
+
+int main(int argc, char** argv) {
+    copyspeed::prepareStandardStreams();
+    return copyspeed::runCopyspeed(std::span<char* const>(argv, static_cast<std::size_t>(argc)),
+                                   copyspeed::openStandardTerminal);
+}
