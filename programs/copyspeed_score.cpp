@@ -19,8 +19,11 @@ namespace {
 
 constexpr std::string_view PROGRAM = "copyspeed-score";
 
+// Each piece (a file's result) goes out whole as soon as it is made: a pile interrupted by a
+// signal keeps every result already written.
 void writeOut(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
 }
 
 // "copyspeed-score: NAME: reason", after everything written so far, so that a terminal shows
