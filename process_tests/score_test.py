@@ -4,9 +4,11 @@ import csv
 import io
 import json
 import os
+import select
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 from tests.support.programs import command, is_windows_build
@@ -268,6 +270,42 @@ class ScoreTest(unittest.TestCase):
                 status, out, err = self.run_score("--speed", "20", name)
                 self.assertEqual((status, out), (2, ""))
                 self.assertEqual(err, f"copyspeed-score: {quoted}: No such file or directory\n")
+
+    @unittest.skipIf(WINDOWS, "a named pipe that waits for its writer is POSIX's")
+    def test_each_result_is_written_when_its_file_is_done(self) -> None:
+        # The second file is a pipe that no one writes to: while the program waits on it, the
+        # first file's result must already be out, and a signal then loses nothing made.
+        self.write("paris.txt", README_COPIES["paris.txt"])
+        fifo = os.path.join(self.folder.name, "waiting")
+        os.mkfifo(fifo)
+        first_block = README_TEXT.split("\n\n")[0] + "\n"
+        cases = [("text", first_block), ("csv", "".join(README_CSV.splitlines(True)[:2])),
+                 ("json", None)]
+        for output_format, expected in cases:
+            with self.subTest(format=output_format):
+                program = subprocess.Popen(
+                    [*PROGRAM, "--speed", "20", "--format", output_format, "paris.txt",
+                     "waiting"], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                    cwd=self.folder.name)
+                try:
+                    out = b""
+                    deadline = time.monotonic() + 10
+                    while not out.endswith(b"\n") or (expected and len(out) < len(expected)):
+                        left = deadline - time.monotonic()
+                        if left <= 0 or not select.select([program.stdout], [], [], left)[0]:
+                            break
+                        piece = os.read(program.stdout.fileno(), 65536)
+                        if not piece:
+                            break
+                        out += piece
+                    self.assertIsNone(program.poll())
+                finally:
+                    program.terminate()
+                    program.communicate(timeout=10)
+                if expected is None:
+                    self.assertEqual(json.loads(out)["file"], "paris.txt")
+                else:
+                    self.assertEqual(out.decode("utf-8"), expected)
 
     def test_no_name_forges_a_line_of_the_text_output(self) -> None:
         # (name, its header): each name's block is two files' first; the copy is illegal, so a
