@@ -42,8 +42,15 @@ void tryHelp() {
                stderr);
 }
 
-int scoreFiles(const copyspeed::ScoreOptions& options) {
+int scoreFiles(copyspeed::ScoreOptions options) {
     copyspeed::CopyFiles files(copyspeed::STANDARD_INPUT);
+    // The lists of names first: they decide which files there are.
+    if (const std::optional<std::string> error = copyspeed::addListedFiles(
+            options, [&files](const std::string& list) { return files.readNames(list); })) {
+        complain(*error);
+        tryHelp();
+        return copyspeed::EXIT_TROUBLE;
+    }
     // The sent text first, so that "--sent -" takes standard input before any copy does.
     std::optional<copyspeed::Grading> grading;
     if (options.sent_file) {
@@ -74,8 +81,9 @@ int scoreFiles(const copyspeed::ScoreOptions& options) {
 int main(int argc, char** argv) {
     copyspeed::useBinaryStandardStreams();
     using copyspeed::CommandLine;
-    const CommandLine command =
-        copyspeed::parseCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
+    const std::vector<std::string> arguments = copyspeed::commandLineArguments(argc, argv);
+    const CommandLine command = copyspeed::parseCommandLine(
+        std::vector<std::string_view>(arguments.begin(), arguments.end()));
     int status = copyspeed::EXIT_ALL_LEGAL;
     switch (command.action) {
         case CommandLine::Action::help:
