@@ -25,6 +25,8 @@ function(copyspeed_layer folder)
   copyspeed_include_root(copyspeed_${folder} ${folder})
   list(TRANSFORM layer_LINKS PREPEND copyspeed_ OUTPUT_VARIABLE libraries)
   target_link_libraries(copyspeed_${folder} PUBLIC ${libraries})
+  # Every layer's library, for what treats them all alike (the fuzz build's instrumentation).
+  set_property(GLOBAL APPEND PROPERTY COPYSPEED_LAYERS copyspeed_${folder})
 endfunction()
 
 # copyspeed_program(<name> <entry file> LINKS <folder>...)

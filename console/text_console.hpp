@@ -11,10 +11,10 @@
 #include "console/key.hpp"
 #include "console/screen.hpp"
 #include "console/terminal.hpp"
+#include "lines/fatal_error.hpp"
+#include "lines/print_item.hpp"
 #include "numbers/entry_items.hpp"
 #include "numbers/extended.hpp"
-#include "numbers/fatal_error.hpp"
-#include "numbers/print_item.hpp"
 
 namespace copyspeed {
 

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "copy/check_lines.hpp"
 #include "copy/copy_check.hpp"
-#include "messages/check_lines.hpp"
 
 namespace copyspeed {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "messages/check_lines.hpp"
+#include "copy/check_lines.hpp"
 
 namespace copyspeed {
 namespace {

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-#include "messages/result_lines.hpp"
+#include "speed/result_lines.hpp"
 
 namespace copyspeed {
 namespace {

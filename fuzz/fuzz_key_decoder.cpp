@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "backend/key_decoder.hpp"
 #include "console/key.hpp"
 #include "fuzz/fuzz_check.hpp"
-#include "terminal/key_decoder.hpp"
 
 namespace copyspeed::fuzz {
 namespace {

@@ -17,13 +17,13 @@
 #include <string_view>
 #include <vector>
 
+#include "backend/key_decoder.hpp"
 #include "console/key.hpp"
 #include "console/screen.hpp"
 #include "console/terminal.hpp"
 #include "console/text_console.hpp"
 #include "fuzz/fuzz_check.hpp"
 #include "numbers/entry_items.hpp"
-#include "terminal/key_decoder.hpp"
 
 namespace copyspeed::fuzz {
 namespace {

@@ -14,11 +14,11 @@
 #include <utility>
 #include <vector>
 
+#include "backend/key_decoder.hpp"
+#include "backend/screen_text.hpp"
 #include "console/screen.hpp"
 #include "flow/driver.hpp"
 #include "fuzz/fuzz_check.hpp"
-#include "terminal/key_decoder.hpp"
-#include "terminal/screen_text.hpp"
 #include "tests/support/utf8.hpp"
 
 namespace copyspeed::fuzz {
@@ -37,7 +37,7 @@ bool showsBlank(std::uint8_t code) {
 // The code points of one line of valid UTF-8, or -1 when it is not valid or holds a control
 // character.
 int countPrintable(std::string_view line) {
-    const std::optional<std::u32string> code_points = testing::decodeUtf8(line);
+    const std::optional<std::u32string> code_points = test_support::decodeUtf8(line);
     if (!code_points) {
         return -1;
     }

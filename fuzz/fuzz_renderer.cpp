@@ -21,15 +21,15 @@
 #include <string>
 #include <string_view>
 
+#include "backend/renderer.hpp"
 #include "console/screen.hpp"
 #include "fuzz/fuzz_check.hpp"
-#include "terminal/renderer.hpp"
 #include "tests/support/ansi_emulator.hpp"
 
 namespace copyspeed::fuzz {
 namespace {
 
-using testing::AnsiEmulator;
+using test_support::AnsiEmulator;
 
 void requireNoFailure(const std::optional<std::string>& failure, const char* property) {
     if (failure) {
@@ -41,9 +41,9 @@ void requireNoFailure(const std::optional<std::string>& failure, const char* pro
 void renderAndCheck(const Screen& screen, TerminalFrame& frame, AnsiEmulator& terminal) {
     std::string out;
     renderFrame(screen, frame, out);
-    requireNoFailure(testing::applyBytes(terminal, out),
+    requireNoFailure(test_support::applyBytes(terminal, out),
                      "the renderer sends only what the terminal is known to take");
-    requireNoFailure(testing::firstDifference(terminal, screen),
+    requireNoFailure(test_support::firstDifference(terminal, screen),
                      "the terminal shows the screen's visible rows, its cursor and cursor shape");
     std::string again;
     renderFrame(screen, frame, again);

@@ -81,7 +81,7 @@ void checkParsed(const ScoreOptions& options) {
 // A usage error is one line that a terminal shows as it is: valid UTF-8 without control bytes.
 void checkUsageError(const std::string& error) {
     require(!error.empty(), "a usage error says what is wrong");
-    require(testing::decodeUtf8(error).has_value(), "a usage error is valid UTF-8");
+    require(test_support::decodeUtf8(error).has_value(), "a usage error is valid UTF-8");
     require(std::none_of(error.begin(), error.end(),
                          [](char c) {
                              const auto byte = static_cast<std::uint8_t>(c);
@@ -325,7 +325,8 @@ class JsonReader {
 // whatever the file names hold.
 void checkOutput(const ScoreOptions& options, const std::string& output) {
     if (options.format != OutputFormat::text) {
-        require(testing::decodeUtf8(output).has_value(), "the CSV and the JSON are valid UTF-8");
+        require(test_support::decodeUtf8(output).has_value(),
+                "the CSV and the JSON are valid UTF-8");
     }
     const bool graded = options.sent_file.has_value();
     switch (options.format) {

@@ -88,40 +88,55 @@ CommonRunIndex::CommonRunIndex(std::string_view text) : text_(text) {
     states.reserve((2 * text.size()) + 1);
     states.emplace_back();
     prefix_states_.reserve(text.size());
+    column_of_.fill(NONE);
     std::int32_t last = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
+        std::int32_t& column = column_of_.at(static_cast<std::uint8_t>(text[i]));
+        if (column == NONE) {
+            column = columns_++;
+        }
         last = extend(states, last, text[i], static_cast<std::int32_t>(i));
         prefix_states_.push_back(last);
     }
-    // Frozen into flat arrays, which the walk reads without a pointer to follow.
+    // Frozen into flat arrays, which the walk reads without a pointer to follow. A state with a
+    // transition on a quarter of the characters or more gets a row: the rows take at most four
+    // times the memory of their transitions, and hold the start state and the short runs' states.
     first_transitions_.reserve(states.size());
     states_.reserve(states.size());
-    for (const GrowingState& state : states) {
+    for (std::size_t index = 0; index < states.size(); ++index) {
+        const GrowingState& state = states[index];
         first_transitions_.push_back(state.next.empty() ? Transition{'\0', NONE}
                                                         : Transition{state.next.front().character,
                                                                      state.next.front().state});
+        std::int32_t dense = NONE;
+        if (index == 0 || 4 * state.next.size() >= static_cast<std::size_t>(columns_)) {
+            dense = static_cast<std::int32_t>(dense_.size());
+            dense_.resize(dense_.size() + static_cast<std::size_t>(columns_), NONE);
+            for (const GrowingTransition& transition : state.next) {
+                const std::int32_t column =
+                    column_of_.at(static_cast<std::uint8_t>(transition.character));
+                dense_[static_cast<std::size_t>(dense) + static_cast<std::size_t>(column)] =
+                    transition.state;
+            }
+        }
         const auto others = static_cast<std::uint32_t>(transitions_.size());
-        for (std::size_t i = 1; i < state.next.size(); ++i) {
+        for (std::size_t i = 1; dense == NONE && i < state.next.size(); ++i) {
             transitions_.push_back({state.next[i].character, state.next[i].state});
         }
-        states_.push_back({state.length, state.link, state.end, others,
+        states_.push_back({state.length, state.link, state.end, dense, others,
                            static_cast<std::uint32_t>(transitions_.size())});
-    }
-    from_start_.fill(NONE);
-    for (const GrowingTransition& transition : states.front().next) {
-        from_start_.at(static_cast<std::uint8_t>(transition.character)) = transition.state;
     }
 }
 
-std::int32_t CommonRunIndex::follow(std::int32_t state, char character) const {
-    if (state == 0) {
-        return from_start_.at(static_cast<std::uint8_t>(character));
+std::int32_t CommonRunIndex::follow(std::int32_t state, char character, std::int32_t column) const {
+    const State& from = states_[static_cast<std::size_t>(state)];
+    if (from.dense != NONE) {
+        return dense_[static_cast<std::size_t>(from.dense) + static_cast<std::size_t>(column)];
     }
     const Transition& first = first_transitions_[static_cast<std::size_t>(state)];
     if (first.character == character) {
         return first.state;
     }
-    const State& from = states_[static_cast<std::size_t>(state)];
     for (std::uint32_t i = from.others; i < from.last; ++i) {
         if (transitions_[i].character == character) {
             return transitions_[i].state;
@@ -153,11 +168,14 @@ std::int32_t CommonRunIndex::heaviestRun(std::string_view other,
     for (std::size_t i = 0; i < other.size(); ++i) {
         before[i + 1] = before[i] + weights[static_cast<std::uint8_t>(other[i])];
     }
-    // The longest run ending before each character, other[start, i), which stands in the text
-    // ending at text_[end]; with no negative weight the heaviest run ending somewhere is the
-    // longest there.
+    // The matching statistics: the longest run ending before each character, other[start, i),
+    // which stands in the text ending at text_[end]; with no negative weight the heaviest run
+    // ending somewhere is the longest there. `state` is the run's state, unless the run has gone
+    // on along the text since it was last known.
     std::size_t start = 0;
     std::size_t end = 0;
+    std::int32_t state = 0;
+    bool state_known = true;
     std::int32_t heaviest = 0;
     std::size_t i = 0;
     while (i < other.size()) {
@@ -165,29 +183,42 @@ std::int32_t CommonRunIndex::heaviestRun(std::string_view other,
         if (start < i) {
             const std::size_t along = equalRun(other.data() + i, text_.data() + end + 1,
                                                std::min(other.size() - i, text_.size() - 1 - end));
-            i += along;
-            end += along;
-            heaviest = std::max(heaviest, before[i] - before[start]);
-            if (i == other.size()) {
-                break;
+            if (along > 0) {
+                i += along;
+                end += along;
+                state_known = false;
+                heaviest = std::max(heaviest, before[i] - before[start]);
+                if (i == other.size()) {
+                    break;
+                }
             }
         }
         const char character = other[i];
-        std::int32_t state = stateOfRun(end, i - start);
-        std::int32_t next = follow(state, character);
-        // Shorten the run from its start until it goes on with this character, if ever.
-        while (next == NONE && state != 0) {
-            state = states_[static_cast<std::size_t>(state)].link;
-            start = i - static_cast<std::size_t>(states_[static_cast<std::size_t>(state)].length);
-            next = follow(state, character);
-        }
+        const std::int32_t column = column_of_[static_cast<std::uint8_t>(character)];
         ++i;
-        if (next == NONE) {
+        if (column == NONE) {
+            // A character the text lacks: no run goes past it.
             start = i;
-        } else {
-            end = static_cast<std::size_t>(states_[static_cast<std::size_t>(next)].end);
-            heaviest = std::max(heaviest, before[i] - before[start]);
+            state = 0;
+            state_known = true;
+            continue;
         }
+        if (!state_known) {
+            state = stateOfRun(end, i - 1 - start);
+        }
+        std::int32_t next = follow(state, character, column);
+        // Shorten the run from its start until it goes on with this character: the start state
+        // goes on with every character the text holds.
+        while (next == NONE) {
+            state = states_[static_cast<std::size_t>(state)].link;
+            start =
+                i - 1 - static_cast<std::size_t>(states_[static_cast<std::size_t>(state)].length);
+            next = follow(state, character, column);
+        }
+        state = next;
+        state_known = true;
+        end = static_cast<std::size_t>(states_[static_cast<std::size_t>(next)].end);
+        heaviest = std::max(heaviest, before[i] - before[start]);
     }
     return heaviest;
 }

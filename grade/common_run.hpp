@@ -12,10 +12,12 @@ namespace copyspeed {
 // A weight for every character code.
 using CharacterWeights = std::array<std::int32_t, 256>;
 
-// Every run of consecutive characters that stands in one fixed text, as its suffix automaton:
-// built once in time linear in the text, it then finds the heaviest run that another text shares
-// with it in time linear in the other text. While the other text goes on as the text does, the
-// walk compares the two texts' characters and leaves the automaton alone.
+// Every run of consecutive characters that stands in one fixed text, as its suffix automaton
+// (Blumer et al., "The smallest automaton recognizing the subwords of a text", 1985): built once
+// in time linear in the text, it then finds the heaviest run that another text shares with it
+// in time linear in the other text, by the walk of matching statistics (the longest run ending
+// at each character of the other text). While the other text goes on as the text does, the walk
+// compares the two texts' characters and leaves the automaton alone.
 class CommonRunIndex {
   public:
     explicit CommonRunIndex(std::string_view text);
@@ -33,10 +35,12 @@ class CommonRunIndex {
         std::int32_t state;
     };
 
-    // The state's transitions: the start state's from a table, as most characters lead from it;
-    // any other's first from a small array of its first transitions, as most states have one
-    // alone, then from the rest of its few in a row.
-    [[nodiscard]] std::int32_t follow(std::int32_t state, char character) const;
+    // The state's transition on the character, `column` its place among the text's characters:
+    // a busy state's from its row of a direct table, as the states of short runs have a
+    // transition on most characters; any other's first from a small array of its first
+    // transitions, as most states have one alone, then from the rest of its few in a row.
+    [[nodiscard]] std::int32_t follow(std::int32_t state, char character,
+                                      std::int32_t column) const;
     // The state of the run of `length` characters that ends at text_[end].
     [[nodiscard]] std::int32_t stateOfRun(std::size_t end, std::size_t length) const;
 
@@ -44,6 +48,7 @@ class CommonRunIndex {
         std::int32_t length;   // of the longest run that ends in this state
         std::int32_t link;     // the state of its longest suffix that ends elsewhere too
         std::int32_t end;      // where its runs first end in the text
+        std::int32_t dense;    // where its row starts in dense_, or NONE
         std::uint32_t others;  // its transitions but the first in transitions_, to last
         std::uint32_t last;
     };
@@ -53,7 +58,11 @@ class CommonRunIndex {
     std::vector<Transition> first_transitions_;  // {0, NONE} for a state without any
     std::vector<State> states_;
     std::vector<Transition> transitions_;
-    std::array<std::int32_t, 256> from_start_{};
+    // Each byte's place among the characters the text holds, NONE for the others; the busy
+    // states' rows of as many transitions.
+    std::array<std::int32_t, 256> column_of_{};
+    std::int32_t columns_ = 0;
+    std::vector<std::int32_t> dense_;
 };
 
 }  // namespace copyspeed

@@ -96,6 +96,9 @@ std::size_t EditDistanceTo::from(std::string_view text) const {
     return withinBand(text, bound);
 }
 
+// The diagonals give up no sooner than this many edits, which a few errors close together reach.
+constexpr std::ptrdiff_t GIVE_UP_AFTER = 16;
+
 // Ukkonen's and Landau and Vishkin's furthest reaching diagonals: for d = 0, 1, ..., the last
 // row of the text that each diagonal reaches with d edits, sliding on along equal characters.
 std::optional<std::size_t> EditDistanceTo::closeDistance(std::string_view text,
@@ -116,6 +119,8 @@ std::optional<std::size_t> EditDistanceTo::closeDistance(std::string_view text,
     const auto at = [most](std::vector<std::ptrdiff_t>& row, std::ptrdiff_t k) -> std::ptrdiff_t& {
         return row[static_cast<std::size_t>(k + most + 1)];
     };
+    // The furthest row any diagonal has reached.
+    std::ptrdiff_t furthest = 0;
     for (std::ptrdiff_t d = 0; d <= most; ++d) {
         for (std::ptrdiff_t k = std::max(-d, -rows); k <= std::min(d, columns); ++k) {
             // A replacement on the diagonal, a deletion from the one above, an insertion from
@@ -132,9 +137,15 @@ std::optional<std::size_t> EditDistanceTo::closeDistance(std::string_view text,
                                                             static_cast<std::size_t>(room - row)));
             }
             at(reached, k) = row;
+            furthest = std::max(furthest, row);
         }
         if (d >= goal && d >= -goal && at(reached, goal) == rows) {
             return static_cast<std::size_t>(d);
+        }
+        // A text that after d edits has come less than half as far as a steady pace to the end
+        // within `limit` edits would is most likely farther: the blocks take it on, for less.
+        if (d >= GIVE_UP_AFTER && 2 * furthest * most < rows * d) {
+            return std::nullopt;
         }
         std::swap(before, reached);
     }

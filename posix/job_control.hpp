@@ -4,7 +4,7 @@
 #include <string>
 
 #include "posix/signals.hpp"
-#include "posix/terminal_modes.hpp"
+#include "posix/tty_settings.hpp"
 
 namespace copyspeed {
 
@@ -17,7 +17,7 @@ namespace copyspeed {
 class JobControl {
   public:
     // `out` gathers what goes to the terminal; `wake` is the handlers' self-pipe.
-    JobControl(TerminalModes& modes, std::string& out, const SelfPipe& wake)
+    JobControl(TtySettings& modes, std::string& out, const SelfPipe& wake)
         : modes_(modes), out_(out), wake_(wake) {}
 
     // The stop or continue recorded, if any; true when the terminal was taken again.
@@ -34,7 +34,7 @@ class JobControl {
     // foreground, then takes the terminal again; gives up when a signal asks the program to end.
     void resume();
 
-    TerminalModes& modes_;
+    TtySettings& modes_;
     std::string& out_;
     const SelfPipe& wake_;
     bool handed_back_ = false;

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "backend/key_decoder.hpp"
 #include "console/terminal.hpp"
-#include "terminal/key_decoder.hpp"
 
 namespace copyspeed {
 

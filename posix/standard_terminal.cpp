@@ -1,4 +1,4 @@
-#include "terminal/standard_terminal.hpp"
+#include "backend/standard_terminal.hpp"
 
 #include <termios.h>
 #include <unistd.h>

@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
+#include "backend/screen_text.hpp"
+#include "backend/stream_support.hpp"
 #include "console/terminal.hpp"
 #include "posix/posix_io.hpp"
 #include "posix/signals.hpp"
-#include "terminal/screen_text.hpp"
-#include "terminal/stream_support.hpp"
 
 namespace copyspeed {
 namespace {

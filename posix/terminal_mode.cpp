@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "backend/terminal_view.hpp"
 #include "posix/job_control.hpp"
 #include "posix/posix_io.hpp"
 #include "posix/signals.hpp"
-#include "posix/terminal_modes.hpp"
 #include "posix/terminal_output.hpp"
-#include "terminal/terminal_view.hpp"
+#include "posix/tty_settings.hpp"
 
 namespace copyspeed {
 namespace {
@@ -237,7 +237,7 @@ class TerminalMode final : public Terminal {
     SelfPipe pipe_;
     std::optional<SignalHandlers> signals_;
     TerminalOutput output_{STDOUT_FILENO};
-    TerminalModes modes_;
+    TtySettings modes_;
     JobControl jobs_{modes_, output_.pending(), pipe_};
     KeyboardInput keyboard_{STDIN_FILENO};
     TerminalView view_;

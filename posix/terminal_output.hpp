@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "backend/terminal_view.hpp"
 #include "posix/posix_io.hpp"
-#include "terminal/terminal_view.hpp"
 
 namespace copyspeed {
 

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <span>
 
+#include "backend/standard_terminal.hpp"
 #include "flow/program.hpp"
-#include "terminal/standard_terminal.hpp"
 
 int main(int argc, char** argv) {
     copyspeed::prepareStandardStreams();

@@ -8,8 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "command/copy_files.hpp"
 #include "command/file_access.hpp"
-#include "command/file_input.hpp"
 #include "command/quoting.hpp"
 #include "score/copy_score.hpp"
 #include "score/options.hpp"

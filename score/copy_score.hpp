@@ -7,7 +7,7 @@
 
 #include "command/copy_file.hpp"
 #include "grade/grading.hpp"
-#include "numbers/fatal_error.hpp"
+#include "lines/fatal_error.hpp"
 #include "speed/measurement_settings.hpp"
 #include "speed/speed_figures.hpp"
 #include "speed/tally.hpp"

@@ -7,12 +7,13 @@
 #include <optional>
 
 #include "command/fields.hpp"
-#include "messages/check_lines.hpp"
-#include "messages/result_lines.hpp"
-#include "numbers/fatal_error.hpp"
+#include "command/quoting.hpp"
+#include "copy/check_lines.hpp"
+#include "lines/fatal_error.hpp"
+#include "lines/print_item.hpp"
 #include "numbers/number_format.hpp"
-#include "numbers/print_item.hpp"
 #include "numbers/shortest_decimal.hpp"
+#include "speed/result_lines.hpp"
 
 namespace copyspeed {
 namespace {

@@ -28,7 +28,7 @@ clang-format --dry-run -Werror "${cpp[@]}"
 
 # The browser editions' entries compile only with emscripten (below).
 web_entries=(programs/copyspeed_stream_node.cpp programs/copyspeed_score_page.cpp)
-mapfile -t sources < <(git ls-files -- '*.cpp' | grep -E '^(numbers|encoding|console|terminal|posix|copy|speed|messages|grade|command|sending|send|flow|score|programs|tests)/' |
+mapfile -t sources < <(git ls-files -- '*.cpp' | grep -E '^(numbers|lines|encoding|console|backend|posix|copy|speed|grade|command|sending|send|flow|score|programs|tests)/' |
     grep -v -e '_windows\.cpp$' -e '^tests/windows/' "${web_entries[@]/#/-e}")
 echo "lint: clang-tidy on ${#sources[@]} sources and unit tests"
 # The configuration's header filter covers the headers these sources include; xargs fails when

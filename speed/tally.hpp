@@ -4,7 +4,7 @@
 #include <string_view>
 #include <variant>
 
-#include "numbers/fatal_error.hpp"
+#include "lines/fatal_error.hpp"
 
 namespace copyspeed {
 

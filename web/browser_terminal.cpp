@@ -11,10 +11,10 @@
 #include <optional>
 #include <string>
 
-#include "terminal/escape_sequences.hpp"
-#include "terminal/key_decoder.hpp"
-#include "terminal/renderer.hpp"
-#include "terminal/standard_terminal.hpp"
+#include "backend/escape_sequences.hpp"
+#include "backend/key_decoder.hpp"
+#include "backend/renderer.hpp"
+#include "backend/standard_terminal.hpp"
 
 namespace copyspeed {
 namespace {

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "terminal/key_decoder.hpp"
-#include "terminal/screen_text.hpp"
-#include "terminal/stream_support.hpp"
+#include "backend/key_decoder.hpp"
+#include "backend/screen_text.hpp"
+#include "backend/stream_support.hpp"
 
 namespace copyspeed {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal/terminal_view.hpp"
+#include "backend/terminal_view.hpp"
 #include "windows/console_cells.hpp"
 #include "windows/console_control.hpp"
 #include "windows/console_keys.hpp"

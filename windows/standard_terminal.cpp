@@ -1,4 +1,4 @@
-#include "terminal/standard_terminal.hpp"
+#include "backend/standard_terminal.hpp"
 
 #include <fcntl.h>
 #include <io.h>

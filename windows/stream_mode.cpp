@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "terminal/key_decoder.hpp"
-#include "terminal/screen_text.hpp"
-#include "terminal/stream_support.hpp"
+#include "backend/key_decoder.hpp"
+#include "backend/screen_text.hpp"
+#include "backend/stream_support.hpp"
 #include "windows/console_control.hpp"
 #include "windows/windows_io.hpp"
 

@@ -9,7 +9,7 @@
 namespace copyspeed {
 namespace {
 
-using testing::rowString;
+using test_support::rowString;
 
 struct ScreenTest : ::testing::Test {
     Screen screen;

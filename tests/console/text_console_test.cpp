@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "terminal/key_decoder.hpp"
+#include "backend/key_decoder.hpp"
 #include "tests/support/scripted_terminal.hpp"
 
 namespace copyspeed {
 namespace {
 
-using testing::rowString;
-using testing::ScriptedTerminal;
+using test_support::rowString;
+using test_support::ScriptedTerminal;
 
 struct TextConsoleTest : ::testing::Test {
     ScriptedTerminal terminal;

@@ -50,7 +50,7 @@ std::vector<ListedGlyph> parseListing(std::string_view listing) {
 
 // The one code point of a UTF-8 text, or nothing when it is not exactly one well-formed character.
 std::optional<char32_t> onlyCodePoint(std::string_view text) {
-    const std::optional<std::u32string> code_points = testing::decodeUtf8(text);
+    const std::optional<std::u32string> code_points = test_support::decodeUtf8(text);
     if (!code_points || code_points->size() != 1) {
         return std::nullopt;
     }

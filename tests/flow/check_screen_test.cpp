@@ -10,9 +10,9 @@
 namespace copyspeed {
 namespace {
 
-using testing::rowString;
-using testing::screenRows;
-using testing::ScriptedTerminal;
+using test_support::rowString;
+using test_support::screenRows;
+using test_support::ScriptedTerminal;
 
 struct CopyCheckTest : ::testing::Test {
     ScriptedTerminal terminal;

@@ -9,8 +9,8 @@
 namespace copyspeed {
 namespace {
 
-using testing::rowString;
-using testing::ScriptedTerminal;
+using test_support::rowString;
+using test_support::ScriptedTerminal;
 
 struct CopyEntryTest : ::testing::Test {
     ScriptedTerminal terminal;

@@ -11,8 +11,8 @@
 namespace copyspeed {
 namespace {
 
-using testing::screenRows;
-using testing::ScriptedTerminal;
+using test_support::screenRows;
+using test_support::ScriptedTerminal;
 using Rows = std::vector<std::string>;
 
 // The 25 rows of a screen from a few (row, text) pairs; every other row is empty.

@@ -10,8 +10,8 @@
 namespace copyspeed {
 namespace {
 
-using testing::screenRows;
-using testing::ScriptedTerminal;
+using test_support::screenRows;
+using test_support::ScriptedTerminal;
 
 // The results screen as the copy check leaves it for a legal copy.
 std::vector<std::string> resultsScreen(const CopyTally& tally,

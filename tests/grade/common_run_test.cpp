@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <random>
 #include <string>
+#include <string_view>
 
 namespace copyspeed {
 namespace {
@@ -35,6 +40,9 @@ TEST(CommonRunTest, LongestRun) {
         {"suffix_after_a_mismatch", "ABCABD", "ABCABCABD", 6},
         {"other_longer_than_indexed", "CAB", "ABCABCABCAB", 3},
         {"bytes_above_ascii", "\x82\xFF\x82", "\xFF\x82\x82", 2},
+        // A character the indexed text lacks ends every run at once.
+        {"character_the_text_lacks", "PARIS", "PA#RIS", 3},
+        {"only_characters_the_text_lacks", "PARIS", "#+#", 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CommonRunIndex(c.indexed).heaviestRun(c.other, ones), c.length) << c.name;
@@ -63,6 +71,54 @@ TEST(CommonRunTest, HeaviestRunByWeight) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CommonRunIndex(c.indexed).heaviestRun(c.other, weights), c.weight) << c.name;
+    }
+}
+
+// The longest run of `other` that stands in `indexed`, from every pair of places.
+std::int32_t bruteForceRun(std::string_view indexed, std::string_view other) {
+    std::size_t best = 0;
+    for (std::size_t i = 0; i < other.size(); ++i) {
+        for (std::size_t j = 0; j < indexed.size(); ++j) {
+            std::size_t k = 0;
+            while (i + k < other.size() && j + k < indexed.size() &&
+                   other[i + k] == indexed[j + k]) {
+                ++k;
+            }
+            best = std::max(best, k);
+        }
+    }
+    return static_cast<std::int32_t>(best);
+}
+
+// Texts of many distinct characters, so that the states of short runs have transitions on most
+// of them (the rows of the direct table) and those of long runs a few (the lists), and some of
+// the other texts' characters stand nowhere in the indexed text.
+TEST(CommonRunTest, ManyCharactersAgreeWithTheBruteForceRun) {
+    constexpr std::string_view INDEXED = "ETAOINSHRDLUCMFWYPGBVKXQJZ0123456789";
+    constexpr std::string_view OTHER = "ETAOINSHRDLUCMFWYPGBVKXQJZ0123456789.,?/";
+    const CharacterWeights ones = allWeighing(1);
+    std::mt19937 random(20270102);
+    std::uniform_int_distribution<std::size_t> size(0, 600);
+    std::uniform_int_distribution<std::size_t> letters(1, INDEXED.size());
+    for (int round = 0; round < 80; ++round) {
+        // Few letters give long shared runs, many give busy states.
+        const std::string_view alphabet = INDEXED.substr(0, letters(random));
+        std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+        std::uniform_int_distribution<std::size_t> pick_other(0, OTHER.size() - 1);
+        std::string indexed(size(random), ' ');
+        for (char& c : indexed) {
+            c = alphabet[pick(random)];
+        }
+        // A piece of the indexed text with some characters changed, some from beyond it.
+        const std::size_t from = indexed.empty() ? 0 : random() % indexed.size();
+        std::string other = indexed.substr(from);
+        for (char& c : other) {
+            if (random() % 8 == 0) {
+                c = random() % 2 == 0 ? alphabet[pick(random)] : OTHER[pick_other(random)];
+            }
+        }
+        ASSERT_EQ(CommonRunIndex(indexed).heaviestRun(other, ones), bruteForceRun(indexed, other))
+            << "indexed '" << indexed << "' other '" << other << "'";
     }
 }
 

@@ -10,7 +10,7 @@
 #include "encoding/code_page.hpp"
 #include "tests/support/utf8.hpp"
 
-namespace copyspeed::testing {
+namespace copyspeed::test_support {
 namespace {
 
 constexpr char ESC = 0x1B;
@@ -269,4 +269,4 @@ std::optional<std::string> firstDifference(const AnsiEmulator& terminal, const S
     return std::nullopt;
 }
 
-}  // namespace copyspeed::testing
+}  // namespace copyspeed::test_support

@@ -8,7 +8,7 @@
 
 #include "console/screen.hpp"
 
-namespace copyspeed::testing {
+namespace copyspeed::test_support {
 
 // A terminal that takes exactly what the renderer may send, autowrap off: CUP, SGR (reset, blink,
 // the 8 + 8 colours), DECSTBM 1;24 and its reset (both home the cursor), DECTCEM, DECSCUSR 0 and
@@ -52,4 +52,4 @@ struct AnsiEmulator {
 [[nodiscard]] std::optional<std::string> firstDifference(const AnsiEmulator& terminal,
                                                          const Screen& screen);
 
-}  // namespace copyspeed::testing
+}  // namespace copyspeed::test_support

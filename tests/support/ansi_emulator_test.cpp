@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace copyspeed::testing {
+namespace copyspeed::test_support {
 namespace {
 
 std::string moveTo(int row, int column) {
@@ -172,4 +172,4 @@ TEST(Scroll, MovesRowsOneTo24UpLeavingUnknownRowsAndTheCursorHome) {
 }
 
 }  // namespace
-}  // namespace copyspeed::testing
+}  // namespace copyspeed::test_support

@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace copyspeed::testing {
+namespace copyspeed::test_support {
 
 std::string rowString(const Screen& screen, int row) {
     std::array<char, SCREEN_COLUMNS> buffer{};
@@ -19,4 +19,4 @@ std::vector<std::string> screenRows(const Screen& screen) {
     return rows;
 }
 
-}  // namespace copyspeed::testing
+}  // namespace copyspeed::test_support

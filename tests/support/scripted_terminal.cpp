@@ -4,7 +4,7 @@
 
 #include "console/screen.hpp"
 
-namespace copyspeed::testing {
+namespace copyspeed::test_support {
 namespace {
 
 constexpr Millis BURST_GAP_MS = 1000;
@@ -69,4 +69,4 @@ int ScriptedTerminal::finish(const Screen& screen) {
     return 0;
 }
 
-}  // namespace copyspeed::testing
+}  // namespace copyspeed::test_support

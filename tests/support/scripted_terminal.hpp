@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "backend/key_decoder.hpp"
 #include "console/terminal.hpp"
-#include "terminal/key_decoder.hpp"
 
-namespace copyspeed::testing {
+namespace copyspeed::test_support {
 
 // A terminal for in-process tests: bursts of typing go in, the screen at every wait comes out.
 // Each wait for input delivers the next burst; when the script runs out, input ends, which ends
@@ -54,4 +54,4 @@ std::string rowString(const Screen& screen, int row);
 // All 25 rows, as rowString gives them.
 std::vector<std::string> screenRows(const Screen& screen);
 
-}  // namespace copyspeed::testing
+}  // namespace copyspeed::test_support

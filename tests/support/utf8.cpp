@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace copyspeed::testing {
+namespace copyspeed::test_support {
 namespace {
 
 constexpr char32_t LAST_CODE_POINT = 0x10FFFF;
@@ -69,4 +69,4 @@ std::optional<std::u32string> decodeUtf8(std::string_view text) {
     return code_points;
 }
 
-}  // namespace copyspeed::testing
+}  // namespace copyspeed::test_support

@@ -6,7 +6,7 @@
 #include <string_view>
 
 // The tests' own UTF-8 decoder, kept apart from the program's so that it can judge it.
-namespace copyspeed::testing {
+namespace copyspeed::test_support {
 
 struct DecodedCodePoint {
     char32_t code_point = 0;
@@ -20,4 +20,4 @@ struct DecodedCodePoint {
 // Every code point of `text`, or nothing when any part of it is not valid UTF-8.
 [[nodiscard]] std::optional<std::u32string> decodeUtf8(std::string_view text);
 
-}  // namespace copyspeed::testing
+}  // namespace copyspeed::test_support

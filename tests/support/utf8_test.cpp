@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace copyspeed::testing {
+namespace copyspeed::test_support {
 namespace {
 
 struct DecodeCase {
@@ -58,4 +58,4 @@ TEST(DecodeAt, GivesTheCodePointAndItsLengthAtAnyOffset) {
 }
 
 }  // namespace
-}  // namespace copyspeed::testing
+}  // namespace copyspeed::test_support

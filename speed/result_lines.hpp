@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-#include "numbers/print_item.hpp"
+#include "lines/print_item.hpp"
 #include "speed/measurement_settings.hpp"
 #include "speed/speed_figures.hpp"
 #include "speed/tally.hpp"

@@ -1,4 +1,4 @@
-#include "terminal/terminal_view.hpp"
+#include "backend/terminal_view.hpp"
 
 #include <gtest/gtest.h>
 
@@ -95,9 +95,10 @@ TEST(TerminalView, ATerminalThatFitsIsClearedOnceAfterEachResize) {
         view.appendFrame(screen, out);
         // The clear, then a frame for the terminal's rows: a terminal of 24 rows shows no row 25.
         ASSERT_TRUE(out.starts_with("\x1b[0m\x1b[2J"));
-        testing::AnsiEmulator terminal(std::min(rows, SCREEN_ROWS));
-        EXPECT_EQ(testing::applyBytes(terminal, std::string_view(out).substr(8)), std::nullopt);
-        EXPECT_EQ(testing::firstDifference(terminal, screen), std::nullopt);
+        test_support::AnsiEmulator terminal(std::min(rows, SCREEN_ROWS));
+        EXPECT_EQ(test_support::applyBytes(terminal, std::string_view(out).substr(8)),
+                  std::nullopt);
+        EXPECT_EQ(test_support::firstDifference(terminal, screen), std::nullopt);
         // Nothing changed, nothing sent; after a resize the whole screen again.
         out.clear();
         view.appendFrame(screen, out);

@@ -1,4 +1,4 @@
-#include "command/file_input.hpp"
+#include "command/copy_files.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "numbers/print_item.hpp"
+#include "lines/print_item.hpp"
 
 #include <cmath>
 #include <optional>

@@ -1,12 +1,12 @@
-#include "terminal/terminal_view.hpp"
+#include "backend/terminal_view.hpp"
 
 #include <algorithm>
 #include <cstddef>
 #include <string_view>
 #include <vector>
 
-#include "terminal/escape_sequences.hpp"
-#include "terminal/screen_text.hpp"
+#include "backend/escape_sequences.hpp"
+#include "backend/screen_text.hpp"
 
 namespace copyspeed {
 namespace {

@@ -1,4 +1,4 @@
-#include "terminal/renderer.hpp"
+#include "backend/renderer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,22 +9,23 @@
 #include <string_view>
 #include <vector>
 
+#include "backend/screen_text.hpp"
 #include "console/text_console.hpp"
-#include "terminal/screen_text.hpp"
 #include "tests/support/ansi_emulator.hpp"
 
 namespace copyspeed {
 namespace {
 
-using testing::AnsiEmulator;
+using test_support::AnsiEmulator;
 
 // One frame through the tests' terminal emulator: it must take every byte, then show the screen.
 ::testing::AssertionResult showsAfter(AnsiEmulator& terminal, std::string_view frame,
                                       const Screen& screen) {
-    if (const std::optional<std::string> failure = testing::applyBytes(terminal, frame)) {
+    if (const std::optional<std::string> failure = test_support::applyBytes(terminal, frame)) {
         return ::testing::AssertionFailure() << "the terminal cannot take " << *failure;
     }
-    if (const std::optional<std::string> difference = testing::firstDifference(terminal, screen)) {
+    if (const std::optional<std::string> difference =
+            test_support::firstDifference(terminal, screen)) {
         return ::testing::AssertionFailure() << *difference;
     }
     return ::testing::AssertionSuccess();
@@ -516,9 +517,9 @@ INSTANTIATE_TEST_SUITE_P(
         TrackingCase{"another_writer",
                      entryTyped,
                      {{[](Screen& screen, TerminalFrame& frame, AnsiEmulator& terminal) {
-                           EXPECT_EQ(
-                               testing::applyBytes(terminal, "\x1b[0m\x1b[2;2H\x1b[0 q\x1b[?25l"),
-                               std::nullopt);
+                           EXPECT_EQ(test_support::applyBytes(terminal,
+                                                              "\x1b[0m\x1b[2;2H\x1b[0 q\x1b[?25l"),
+                                     std::nullopt);
                            forgetCursorAndRendition(frame);
                            writeCharacters(screen, "X");
                        },

@@ -1,13 +1,13 @@
-#include "posix/terminal_modes.hpp"
+#include "posix/tty_settings.hpp"
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 
+#include "backend/escape_sequences.hpp"
 #include "posix/posix_io.hpp"
 #include "posix/signals.hpp"
-#include "terminal/escape_sequences.hpp"
 
 namespace copyspeed {
 
@@ -77,17 +77,17 @@ void DisplayModes::apply(std::string& out) {
     out += escape::AUTOWRAP_OFF;
 }
 
-TerminalModes::TerminalModes(const termios& original, std::string& out) : original_(original) {
+TtySettings::TtySettings(const termios& original, std::string& out) : original_(original) {
     takeAgain(out);
 }
 
-void TerminalModes::handBack() {
+void TtySettings::handBack() {
     const TerminalOutputAllowed allowed;
     display_.reset();
     raw_.reset();
 }
 
-void TerminalModes::handBackToShell() {
+void TtySettings::handBackToShell() {
     const TerminalOutputAllowed allowed;
     display_.reset();
     if (raw_ && !raw_->current()) {
@@ -96,12 +96,12 @@ void TerminalModes::handBackToShell() {
     raw_.reset();
 }
 
-void TerminalModes::takeAgain(std::string& out) {
+void TtySettings::takeAgain(std::string& out) {
     raw_.emplace(STDIN_FILENO, original_);
     display_.emplace(STDOUT_FILENO, out);
 }
 
-void TerminalModes::reapply(std::string& out) const {
+void TtySettings::reapply(std::string& out) const {
     if (raw_) {
         raw_->apply();
     }

@@ -50,9 +50,9 @@ class DisplayModes {
 
 // Both modes, on standard input and output, while the program has the terminal: given back for
 // a stop and at the end, taken again after.
-class TerminalModes {
+class TtySettings {
   public:
-    TerminalModes(const termios& original, std::string& out);
+    TtySettings(const termios& original, std::string& out);
 
     // The undo of both, in the reverse order of making them; from the background too.
     void handBack();

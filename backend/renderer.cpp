@@ -1,4 +1,4 @@
-#include "terminal/renderer.hpp"
+#include "backend/renderer.hpp"
 
 #include <algorithm>
 #include <array>
@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "backend/escape_sequences.hpp"
 #include "encoding/code_page.hpp"
-#include "terminal/escape_sequences.hpp"
 
 namespace copyspeed {
 

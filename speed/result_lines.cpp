@@ -1,4 +1,4 @@
-#include "messages/result_lines.hpp"
+#include "speed/result_lines.hpp"
 
 namespace copyspeed {
 

@@ -1,4 +1,4 @@
-#include "terminal/key_decoder.hpp"
+#include "backend/key_decoder.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "terminal/screen_text.hpp"
+#include "backend/screen_text.hpp"
 
 #include "encoding/code_page.hpp"
 

@@ -1,4 +1,4 @@
-#include "messages/check_lines.hpp"
+#include "copy/check_lines.hpp"
 
 #include "copy/copy_text.hpp"
 

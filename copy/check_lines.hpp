@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "numbers/print_item.hpp"
+#include "lines/print_item.hpp"
 
 namespace copyspeed {
 

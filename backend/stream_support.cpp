@@ -1,4 +1,4 @@
-#include "terminal/stream_support.hpp"
+#include "backend/stream_support.hpp"
 
 namespace copyspeed {
 

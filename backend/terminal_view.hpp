@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "backend/renderer.hpp"
 #include "console/screen.hpp"
-#include "terminal/renderer.hpp"
 
 namespace copyspeed {
 
