@@ -325,7 +325,7 @@ TEST(OptionsTest, HelpShowsEveryOptionOfTheTable) {
     const std::string help = helpText();
     EXPECT_TRUE(
         help.starts_with("Usage: copyspeed-score [--bits-per-word N] --speed N [--ratio R]\n"
-                         "       [--format text|csv|json] [--files-from FILE]\n"
+                         "       [--format text|csv|json] [--files-from LIST]\n"
                          "       [--sent FILE [--solid-minutes M] [--max-errors E]] FILE...\n"));
     EXPECT_NE(help.find("\n  -h, --help\n"), std::string::npos);
     for (const CommandOption& option : OPTIONS) {
