@@ -87,8 +87,9 @@ OpenedFile openForReading(const std::string& name) {
         return {-1, {errno, std::generic_category()}};
     }
     // Whatever the name, what was opened must be a file on a disk or a pipe.
-    const DWORD type = GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)));
-    if (type != FILE_TYPE_DISK && type != FILE_TYPE_PIPE) {
+    struct _stat64 status {};
+    const int kind = _fstat64(descriptor, &status) == 0 ? (status.st_mode & _S_IFMT) : 0;
+    if (kind != _S_IFREG && kind != _S_IFIFO) {
         _close(descriptor);
         return {-1, notAFileError()};
     }
