@@ -84,6 +84,11 @@ OpenedFile openForReading(const std::string& name) {
                 errno = EISDIR;
             }
         }
+        // A wildcard that the command line's expansion matched to nothing stays in the name,
+        // which Windows then calls invalid: for the user, no such file.
+        if (errno == EINVAL && name.find_first_of("*?") != std::string::npos) {
+            errno = ENOENT;
+        }
         return {-1, {errno, std::generic_category()}};
     }
     // Whatever the name, what was opened must be a file on a disk or a pipe.

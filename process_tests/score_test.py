@@ -323,13 +323,14 @@ class ScoreTest(unittest.TestCase):
                 status, out, err = self.run_score("--speed", "20", "--format", "csv", name,
                                                   "paris.txt")
                 self.assertEqual(status, 2)
-                self.assertEqual(err, f"copyspeed-score: {name}: {reason}\n")
+                shown = "'CONOUT$'" if name == "CONOUT$" else name
+                self.assertEqual(err, f"copyspeed-score: {shown}: {reason}\n")
                 self.assertEqual(out.splitlines()[1:],
                                  [f"{name},unreadable,,,,,,,,", "paris.txt,legal,50,1,5,"
                                   "0.049999997,20.000,20.000,20,"])
                 status, out, err = self.run_score("--speed", "20", "--sent", name, "paris.txt")
                 self.assertEqual((status, out), (2, ""))
-                self.assertEqual(err, f"copyspeed-score: --sent: {name}: {reason}\n" + TRY_HELP)
+                self.assertEqual(err, f"copyspeed-score: --sent: {shown}: {reason}\n" + TRY_HELP)
 
     def test_names_outside_any_code_page(self) -> None:
         names = ["\u65e5\u672c\u8a9e.txt", "\u03a9 \u03c9.txt", "\u0436\u0443\u043a.txt",
