@@ -48,12 +48,12 @@ bool isDeviceStem(std::string_view stem) {
 }  // namespace
 
 std::error_code notAFileError() {
-    static const FileKindCategory category;
-    return {1, category};
+    static const FileKindCategory CATEGORY;
+    return {1, CATEGORY};
 }
 
 bool isWindowsDeviceName(std::string_view name) {
-    constexpr std::string_view DEVICE_NAMESPACE = "\\\\.\\";
+    constexpr std::string_view DEVICE_NAMESPACE = R"(\\.\)";
     if (name.size() > DEVICE_NAMESPACE.size() &&
         (name.substr(0, DEVICE_NAMESPACE.size()) == DEVICE_NAMESPACE ||
          name.substr(0, DEVICE_NAMESPACE.size()) == "//./")) {

@@ -31,7 +31,7 @@ TEST(FileKindsTest, WindowsDeviceNamesWithAnyExtensionInAnyFolder) {
         {"C:NUL", true},
         {"COM1:", true},
         {"nul .txt", true},
-        {"\\\\.\\PhysicalDrive0", true},
+        {R"(\\.\PhysicalDrive0)", true},
         {"//./COM3", true},
         // Names that merely look alike.
         {"null.txt", false},
@@ -43,7 +43,7 @@ TEST(FileKindsTest, WindowsDeviceNamesWithAnyExtensionInAnyFolder) {
         {"my nul.txt", false},
         {".nul", false},
         {"nul\\copy.txt", false},
-        {"\\\\?\\C:\\copies\\copy.txt", false},
+        {R"(\\?\C:\copies\copy.txt)", false},
         {"copy.txt", false},
         {"", false},
     };
