@@ -72,13 +72,12 @@ const STATES = [
       await page.waitForFunction(() => window.copyspeedScore !== undefined);
       await choose(page, 'copies', [copy('plain.txt')]);
       await setField(page, 'speed', '4');
-      await page.waitForFunction(() => document.querySelector('.error') !== null);
+      await page.waitForFunction(() => document.getElementById('speed-error').textContent !== '');
     },
   },
   {
     name: 'the score page with a graded pile',
     url: SCORE_PAGE,
-    todo: 'the table\'s scrolling region is not yet reached by keyboard (scrollable-region-focusable)',
     reach: async (page) => {
       await page.waitForFunction(() => window.copyspeedScore !== undefined);
       await setField(page, 'speed', '20');

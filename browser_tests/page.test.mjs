@@ -5,12 +5,15 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
+import { KnownDevices } from 'puppeteer-core';
 import { PAGE, PAGE_URL, ROOT, launchBrowser, nativeScreen, newPage, serveFile } from './browser.mjs';
 
 const WORKED_EXAMPLE = 'x\r\r20\r1\rPARIS PARIS\r*\rYES\r';
 // The screenshot of the ResultsScreen that the README shows.
 const SCREENSHOT = path.resolve(ROOT, process.env.COPYSPEED_SCREENSHOT ?? 'build-web/results-screen.png');
 const ENDED = 'copyspeed has ended. Reloading the page starts it again.';
+// Where the screenshots of the page on each device go.
+const SCREENSHOTS = path.resolve(ROOT, process.env.COPYSPEED_SCREENSHOTS ?? 'build-web');
 
 let chromium;
 before(async () => {
@@ -326,5 +329,311 @@ describe('the page served over http', () => {
     } finally {
       await server.close();
     }
+  });
+});
+
+// The page's view of the screen for a screen reader: its rows, blank ones as empty.
+const treeRows = (page) => page.$$eval('.screen-rows > div',
+  (rows) => rows.map((row) => row.textContent.replace(/^\u00a0$/u, '')));
+
+describe('the page for a screen reader', () => {
+  it('holds each new screen in its rows within 500 ms, and announces it once, politely, a row a line', async () => {
+    const page = await openPage();
+    assert.equal(await page.$eval('.announcement', (region) => region.getAttribute('aria-live')), 'polite');
+    // Every replacement of the announcement, as the lines it holds.
+    await page.evaluate(() => {
+      window.announcements = [];
+      new MutationObserver(() => window.announcements.push(
+        Array.from(document.querySelector('.announcement').children, (line) => line.textContent)))
+        .observe(document.querySelector('.announcement'), { childList: true });
+    });
+    // The worked example a step at a time: each step either brings a new screen or only echoes
+    // what is typed into the entry.
+    const steps = [
+      { keys: 'x', screen: true, says: 'Enter bits per word. (PARIS = 50) is standard.' },
+      { keys: '\r', screen: true },
+      { keys: '\r', screen: true },
+      { keys: '20', screen: false },
+      { keys: '\r', screen: true },
+      { keys: '1', screen: false },
+      { keys: '\r', screen: true },
+      { keys: 'PARIS PARIS', screen: false },
+      // A line of the copy ended: the cursor goes to the next, nothing else changes.
+      { keys: '\r', screen: false },
+      { keys: '*', screen: false },
+      { keys: '\r', screen: true },
+      { keys: 'YES', screen: false },
+      { keys: '\r', screen: true, says: 'All input is legal.' },
+    ];
+    let typed = '';
+    let before = nativeScreen('');
+    for (const step of steps) {
+      typed += step.keys;
+      const expected = nativeScreen(typed);
+      const heard = await page.evaluate(() => window.announcements.length);
+      await page.evaluate((want) => {
+        const rows = () => Array.from(document.querySelectorAll('.screen-rows > div'),
+          (row) => row.textContent.replace(/^\u00a0$/u, ''));
+        window.treeShown = new Promise((resolve) => {
+          const observer = new MutationObserver(() => {
+            if (JSON.stringify(rows()) === want) {
+              observer.disconnect();
+              resolve(performance.now());
+            }
+          });
+          observer.observe(document.querySelector('.screen-rows'), { subtree: true, childList: true, characterData: true });
+        });
+      }, JSON.stringify(expected));
+      const typedAt = await page.evaluate(() => performance.now());
+      await page.keyboard.type(step.keys);
+      const shownAt = await page.evaluate(() => Promise.race([window.treeShown,
+        new Promise((resolve) => setTimeout(() => resolve(null), 3000))]));
+      assert.deepEqual(await treeRows(page), expected, JSON.stringify(typed));
+      assert.ok(shownAt - typedAt < 500, `${JSON.stringify(typed)}: the rows came ${shownAt - typedAt} ms after the keys`);
+      // Past the rows, the announcement has had its chance to come.
+      await new Promise((resolve) => setTimeout(resolve, 100));
+      const announcements = await page.evaluate(() => window.announcements);
+      if (step.screen) {
+        assert.equal(announcements.length, heard + 1, `${JSON.stringify(typed)}: announced ${announcements.length - heard} times`);
+        // The rows that changed, each a line of its own, blank ones left out.
+        const changed = expected.filter((row, index) => row !== before[index] && row !== '');
+        assert.deepEqual(announcements.at(-1), changed, JSON.stringify(typed));
+        if (step.says) {
+          assert.ok(announcements.at(-1).some((line) => line.startsWith(step.says)),
+            `${JSON.stringify(typed)}: ${announcements.at(-1).join('|')}`);
+        }
+      } else {
+        assert.equal(announcements.length, heard, `${JSON.stringify(typed)}: the echo was announced`);
+      }
+      before = expected;
+    }
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  it('types text inserted without a key (on-screen keyboards, dictation, emoji) as it types keys', async () => {
+    const insert = (text) => ({ insert: text });
+    // Each case: key presses and inserted text mixed, and the bytes that a terminal sends for them.
+    const cases = [
+      { keys: [insert('x'), insert('20'), ['Enter'], insert('20'), ['Enter'], insert('1'), ['Enter'], insert('PARIS PARIS'),
+        ['Enter'], insert('*'), ['Enter'], insert('YES'), ['Enter']], bytes: 'x20\r20\r1\rPARIS PARIS\r*\rYES\r' },
+      { keys: ['x\r\r20\r1\rPAR', insert('IS'), ' ', insert('PAR'), 'IS'], bytes: 'x\r\r20\r1\rPARIS PARIS' },
+      { keys: ['x\r\r20\r1\r', insert('caf\u00e9 \u{1F600}'), 'X'], bytes: 'x\r\r20\r1\rcaf\u00e9 \u{1F600}X' },
+      // A phone's keyboard or an input method: each word composed, then committed.
+      { keys: ['x\r\r20\r1\r', { compose: 'PARIS' }, ' ', { compose: 'PARIS' }], bytes: 'x\r\r20\r1\rPARIS PARIS' },
+    ];
+    for (const { keys, bytes } of cases) {
+      const page = await openPage();
+      for (const key of keys) {
+        if (key.insert) {
+          // What an input method, dictation or an emoji picker gives: an input event, no key.
+          await page.keyboard.sendCharacter(key.insert);
+        } else if (key.compose) {
+          const client = await page.createCDPSession();
+          for (let length = 1; length <= key.compose.length; length += 1) {
+            await client.send('Input.imeSetComposition',
+              { text: key.compose.slice(0, length), selectionStart: length, selectionEnd: length });
+          }
+          await client.send('Input.insertText', { text: key.compose });
+          await client.detach();
+        } else {
+          await typeKeys(page, [key]);
+        }
+      }
+      const expected = nativeScreen(Buffer.from(bytes, 'utf-8'));
+      await assertScreen(page, expected, JSON.stringify(bytes));
+      // The screen reader's rows show it too.
+      assert.deepEqual(await treeRows(page), expected);
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    }
+  });
+
+  it('copies the selection on Ctrl+C, and breaks on Ctrl+C without one', async () => {
+    const page = await openPage();
+    await typeKeys(page, [WORKED_EXAMPLE]);
+    await assertScreen(page, nativeScreen(WORKED_EXAMPLE));
+    await page.evaluate(() => {
+      document.addEventListener('copy', (event) => {
+        window.copied = event.clipboardData.getData('text/plain');
+      });
+    });
+    // A drag over the start of row 9, "All input is legal."
+    const box = await page.$eval('.xterm-screen', (element) => {
+      const { x, y, width, height } = element.getBoundingClientRect();
+      return { x, y, width, height };
+    });
+    const rowY = box.y + (8.5 * box.height) / 25;
+    await page.mouse.move(box.x + 1, rowY);
+    await page.mouse.down();
+    await page.mouse.move(box.x + (19.5 * box.width) / 80, rowY, { steps: 5 });
+    await page.mouse.up();
+    assert.equal(await page.evaluate(() => terminal.getSelection()), 'All input is legal.');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('KeyC', { commands: ['Copy'] });
+    await page.keyboard.up('Control');
+    await page.waitForFunction(() => window.copied !== undefined, { timeout: 2000 }).catch(() => {});
+    assert.equal(await page.evaluate(() => window.copied), 'All input is legal.');
+    // The program goes on; the selection is gone, so the next Ctrl+C is the break.
+    await new Promise((resolve) => setTimeout(resolve, 200));
+    assert.equal(await statusLine(page), '');
+    assert.equal(await page.evaluate(() => terminal.hasSelection()), false);
+    await typeKeys(page, [['Control', 'c']]);
+    await page.waitForFunction((text) => document.querySelector('#status').textContent === text,
+      { timeout: 5000 }, ENDED).catch(() => {});
+    assert.equal(await statusLine(page), ENDED);
+    await assertScreen(page, nativeScreen(`${WORKED_EXAMPLE}\x03`));
+    // Ended, the screen shows no cursor.
+    assert.equal(await page.$$eval('.xterm-rows .xterm-cursor', (cursors) => cursors.length), 0);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  it('blinks nothing, neither cells nor cursor, when the system asks for reduced motion', async () => {
+    const blinkRendition = () => Module.copyspeedPage.write(new TextEncoder().encode('\x1b[2;11H\x1b[0;37;44;5mBLINK\x1b[0m'));
+    const looks = async (page) => {
+      const seen = [];
+      for (let look = 0; look < 8; look += 1) {
+        seen.push(await page.evaluate(() => ({
+          covers: document.querySelectorAll('.blink-layer > div').length,
+          blinkingCursor: document.querySelectorAll('.xterm-rows .xterm-cursor-blink').length,
+        })));
+        await new Promise((resolve) => setTimeout(resolve, 150));
+      }
+      return seen;
+    };
+    const page = await newPage(chromium.browser);
+    await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+    await page.goto(PAGE_URL);
+    await page.waitForFunction(() => window.copyspeedScreen?.().some((row) => row.includes('COPYSPEED')));
+    await page.evaluate(blinkRendition);
+    assert.ok((await looks(page)).every(({ covers, blinkingCursor }) => covers === 0 && blinkingCursor === 0),
+      'something blinks');
+    // Without the setting, both blink again; with it turned on while the page is open, they stop.
+    await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'no-preference' }]);
+    const moving = await looks(page);
+    assert.ok(moving.some(({ covers }) => covers > 0), 'the cells do not blink');
+    assert.ok(moving.some(({ blinkingCursor }) => blinkingCursor > 0), 'the cursor does not blink');
+    await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+    // The terminal draws the cursor without its blink at its next frame.
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    const stopped = await looks(page);
+    assert.ok(stopped.every(({ covers, blinkingCursor }) => covers === 0 && blinkingCursor === 0),
+      `something still blinks: ${JSON.stringify(stopped)}`);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+});
+
+// Devices as Chromium emulates them, each with the size it turns to.
+const DEVICES = [
+  { name: 'a phone', slug: 'phone', device: KnownDevices['iPhone 13'] },
+  { name: 'a tablet upright', slug: 'tablet', device: KnownDevices.iPad },
+  { name: 'a tablet on its side', slug: 'tablet-landscape', device: KnownDevices['iPad landscape'] },
+  { name: 'a 1920 x 1080 screen', slug: 'large-screen', device: { viewport: { width: 1920, height: 1080 } } },
+];
+
+async function openOn(device) {
+  const page = await newPage(chromium.browser);
+  if (device.userAgent) {
+    await page.emulate(device);
+  } else {
+    await page.setViewport(device.viewport);
+  }
+  await page.evaluateOnNewDocument(recordTitleShown);
+  await page.goto(PAGE_URL);
+  await page.waitForFunction(() => window.titleShownAt !== undefined, { timeout: 5000 });
+  return page;
+}
+
+// Where the grid stands in the window, and how many of its rows show inside it.
+const gridPlace = (page) => page.evaluate(() => {
+  const grid = document.querySelector('.xterm-screen').getBoundingClientRect();
+  const rows = Array.from(document.querySelectorAll('.xterm-rows > div'), (row) => row.getBoundingClientRect());
+  const keys = document.querySelector('#keys').getBoundingClientRect();
+  return {
+    left: grid.left, top: grid.top, right: grid.right, bottom: grid.bottom, width: grid.width, height: grid.height,
+    window: { width: document.documentElement.clientWidth, height: window.innerHeight },
+    rowsShown: rows.filter((row) => row.top >= grid.top - 0.5 && row.bottom <= grid.bottom + 0.5 && row.height > 0).length,
+    keysBottom: keys.bottom,
+  };
+});
+
+function assertFits(place, what) {
+  const { window: shown } = place;
+  const text = `${what}: ${JSON.stringify(place)}`;
+  assert.ok(place.left >= 0 && place.top >= 0 && place.right <= shown.width + 0.5 && place.bottom <= shown.height + 0.5,
+    `the grid leaves the window, ${text}`);
+  assert.ok(place.width >= 0.9 * shown.width || place.height >= 0.9 * shown.height, `the grid fills too little, ${text}`);
+  assert.equal(place.rowsShown, 25, text);
+  // The text mode's 4:3, centred across, the keys in the window under it.
+  assert.ok(Math.abs(place.width / place.height - 4 / 3) < 0.04, `the grid is not 4:3, ${text}`);
+  assert.ok(Math.abs(place.left - (shown.width - place.right)) <= 2, `the grid is not centred, ${text}`);
+  assert.ok(place.keysBottom <= shown.height + 0.5, `the keys are out of the window, ${text}`);
+}
+
+describe('the page on phones, tablets and large screens', () => {
+  it('fits the whole grid to the window, and again once the window turns', async () => {
+    for (const { name, slug, device } of DEVICES) {
+      const page = await openOn(device);
+      await typeKeys(page, [WORKED_EXAMPLE]);
+      await assertScreen(page, nativeScreen(WORKED_EXAMPLE));
+      assertFits(await gridPlace(page), name);
+      await page.screenshot({ path: path.join(SCREENSHOTS, `page-on-${slug}.png`) });
+      // Turned: the window's sides swap.
+      const { width, height } = device.viewport;
+      await page.setViewport({ ...device.viewport, width: height, height: width, isLandscape: width < height });
+      await page.waitForFunction((wide) => document.querySelector('.xterm-screen').getBoundingClientRect().right <= wide,
+        { timeout: 3000 }, height).catch(() => {});
+      await new Promise((resolve) => setTimeout(resolve, 100));
+      assertFits(await gridPlace(page), `${name}, turned`);
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    }
+  });
+
+  it('gives the keys that a touch keyboard lacks as buttons that act as the keys do', async () => {
+    const toCopy = 'x\r\r20\r1\r';
+    const tap = (key) => ({ tap: key });
+    // Each case: keys typed and buttons tapped, and the bytes that a terminal sends for them.
+    const cases = [
+      { keys: [toCopy, 'PARIX', tap('backspace'), 'S'], bytes: `${toCopy}PARIX\x7fS` },
+      { keys: [toCopy, 'PARIX', tap('left'), 'S'], bytes: `${toCopy}PARIX\x1b[DS` },
+      { keys: [toCopy, 'CQ CQ', tap('escape'), 'DE'], bytes: `${toCopy}CQ CQ\x1bDE` },
+      { keys: ['x', tap('enter'), tap('enter'), '20', tap('enter')], bytes: 'x\r\r20\r' },
+      { keys: ['x', tap('enter'), tap('break')], bytes: 'x\r\x03', ends: true },
+    ];
+    for (const { keys, bytes, ends } of cases) {
+      const page = await openOn(KnownDevices['iPhone 13']);
+      for (const key of keys) {
+        if (key.tap) {
+          await page.tap(`#keys button[data-key="${key.tap}"]`);
+          // The terminal keeps the focus, and with it the device's keyboard.
+          assert.equal(await page.evaluate(() => document.activeElement === terminal.textarea), true, key.tap);
+        } else {
+          await typeKeys(page, [key]);
+        }
+      }
+      if (ends) {
+        await page.waitForFunction((text) => document.querySelector('#status').textContent === text,
+          { timeout: 5000 }, ENDED).catch(() => {});
+        assert.equal(await statusLine(page), ENDED);
+      }
+      await assertScreen(page, nativeScreen(bytes), JSON.stringify(bytes));
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    }
+  });
+
+  it('focuses the terminal\'s input on a tap on the grid', async () => {
+    const page = await openOn(KnownDevices['iPhone 13']);
+    await page.evaluate(() => document.activeElement.blur());
+    assert.equal(await page.evaluate(() => document.activeElement === terminal.textarea), false);
+    const place = await gridPlace(page);
+    await page.touchscreen.tap(place.left + place.width / 2, place.top + place.height / 2);
+    assert.equal(await page.evaluate(() => document.activeElement === terminal.textarea), true);
+    await typeKeys(page, ['x']);
+    await assertScreen(page, nativeScreen('x'));
+    await page.close();
   });
 });

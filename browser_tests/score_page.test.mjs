@@ -128,31 +128,39 @@ function tableRows(page) {
   );
 }
 
-// The CSV rows (RFC 4180, as the program writes them).
-function csvRows(text) {
-  const rows = [];
-  let row = [];
-  let field = '';
-  let quoted = false;
-  for (let i = 0; i < text.length; ++i) {
-    const c = text[i];
-    if (quoted && c === '"' && text[i + 1] === '"') {
-      field += '"';
-      ++i;
-    } else if (c === '"') {
-      quoted = !quoted;
-    } else if (!quoted && c === ',') {
-      row.push(field);
-      field = '';
-    } else if (!quoted && c === '\n') {
-      rows.push([...row, field]);
-      row = [];
-      field = '';
-    } else {
-      field += c;
+// The JSON Lines' records, as the page reads them too.
+function jsonRecords(text) {
+  return text.split('\n').filter((line) => line !== '').map((line) => JSON.parse(line));
+}
+
+// A record's field as a cell shows it: a number is the same number, a list its items.
+function sameAsShown(value, cell) {
+  if (value === null) {
+    return cell === '';
+  }
+  if (typeof value === 'number') {
+    return Number(cell) === value;
+  }
+  if (typeof value === 'boolean') {
+    return cell === (value ? 'yes' : 'no');
+  }
+  if (Array.isArray(value)) {
+    return cell === value.join(' ');
+  }
+  return cell === value;
+}
+
+function assertTableShows(shown, header, records) {
+  assert.equal(shown.length, records.length);
+  for (const [i, record] of records.entries()) {
+    assert.equal(shown[i].status, record.status, `row ${i + 1}`);
+    for (const [column, name] of header.entries()) {
+      if (name !== 'status') {
+        assert.ok(sameAsShown(record[name], shown[i].cells[column]),
+          `row ${i + 1}, ${name}: ${shown[i].cells[column]} for ${JSON.stringify(record[name])}`);
+      }
     }
   }
-  return rows;
 }
 
 async function downloaded(page, button, name) {
@@ -186,8 +194,9 @@ describe('copyspeed-score page', () => {
     const json = commandLine(folder, [...settings, '--format', 'json', '--', ...names]);
     assert.equal(csv.status, 1);
     // Every status is in the pile, so that each way of showing one is compared.
-    const statuses = new Set(csvRows(csv.stdout).slice(1).map((row) => row[1]));
-    assert.deepEqual([...statuses].sort(), ['illegal', 'legal', 'overflow', 'too-long']);
+    const records = jsonRecords(json.stdout);
+    assert.deepEqual([...new Set(records.map((record) => record.status))].sort(),
+      ['illegal', 'legal', 'overflow', 'too-long']);
 
     const { page, problems } = await openPage();
     await setField(page, 'bits-per-word', '48');
@@ -203,21 +212,20 @@ describe('copyspeed-score page', () => {
     assert.deepEqual(await downloaded(page, '#download-json', 'copyspeed-score.jsonl'),
       Buffer.from(json.stdout, 'utf8'));
 
-    // The table: the CSV's header and cells, the status in each row's class.
-    const [header, ...rows] = csvRows(csv.stdout);
+    // The table: the JSON's fields as columns, a row per record, the status in each row's class.
+    const header = Object.keys(records[0]);
     assert.deepEqual(await page.$$eval('#scores thead th', (cells) => cells.map((c) => c.textContent)),
       header);
-    const shown = await tableRows(page);
-    assert.deepEqual(shown.map((row) => row.status), rows.map((row) => row[1]));
-    for (const [i, row] of rows.entries()) {
-      assert.deepEqual(shown[i].cells.filter((_, column) => column !== 1),
-        row.filter((_, column) => column !== 1), `row ${i + 1}`);
-    }
+    assertTableShows(await tableRows(page), header, records);
     // A bar for each legal copy, a mark at the axis for each other.
-    const legal = rows.filter((row) => row[1] === 'legal').length;
-    assert.equal(await page.$$eval('#chart rect.bar', (bars) => bars.length), legal);
-    assert.equal(await page.$$eval('#chart rect.missing', (marks) => marks.length),
-      rows.length - legal);
+    const legal = records.filter((record) => record.status === 'legal').length;
+    assert.equal(await page.$$eval('#chart-figure rect.bar', (bars) => bars.length), legal);
+    assert.equal(await page.$$eval('#chart-figure rect.missing', (marks) => marks.length),
+      records.length - legal);
+    // Each bar and mark is labelled with its file.
+    assert.deepEqual(await page.$$eval('#chart-figure rect', (rects) =>
+      rects.map((rect) => rect.getAttribute('aria-label').split(':')[0])),
+    records.map((record) => record.file));
     assert.deepEqual(problems, []);
     await page.close();
   });
@@ -239,9 +247,9 @@ describe('copyspeed-score page', () => {
       '--solid-minutes', '2', '--max-errors', '3'];
     const csv = commandLine(folder, [...settings, '--format', 'csv', '--', ...names]);
     const json = commandLine(folder, [...settings, '--format', 'json', '--', ...names]);
-    const rows = csvRows(csv.stdout).slice(1);
-    const passed = rows.filter((row) => row.at(-1) === 'yes').length;
-    const failed = rows.filter((row) => row.at(-1) === 'no').length;
+    const records = jsonRecords(json.stdout);
+    const passed = records.filter((record) => record.passed === true).length;
+    const failed = records.filter((record) => record.passed === false).length;
     assert.ok(passed > 0 && failed > 1, csv.stdout);
     // Each grading field changes the outcome here, so that one left out shows.
     for (const option of ['--solid-minutes', '--max-errors']) {
@@ -262,8 +270,8 @@ describe('copyspeed-score page', () => {
 
     assert.equal(await page.evaluate(() => window.copyspeedScore.csv()), csv.stdout);
     assert.equal(await page.evaluate(() => window.copyspeedScore.json()), json.stdout);
-    assert.equal(await page.$$eval('#chart rect.bar.passed', (bars) => bars.length), passed);
-    assert.equal(await page.$$eval('#chart rect.bar.failed', (bars) => bars.length), failed);
+    assert.equal(await page.$$eval('#chart-figure rect.bar.passed', (bars) => bars.length), passed);
+    assert.equal(await page.$$eval('#chart-figure rect.bar.failed', (bars) => bars.length), failed);
     await page.screenshot({ path: SCREENSHOT, fullPage: true });
 
     // Without the sent text again, the grading is gone.
@@ -323,31 +331,45 @@ describe('copyspeed-score page', () => {
       { fields: { speed: '20' }, sent: 'long sent.txt',
         args: ['--speed', '20', '--sent', 'long sent.txt'], at: 'sent', mendSent: 'sent.txt' },
     ];
+    // Where the form's fields and the outcome's heading stand: a message shown moves none.
+    const layout = (page) => page.$$eval('input, #outcome-heading', (elements) =>
+      elements.map((e) => `${e.id} ${Math.round(e.getBoundingClientRect().x)} ` +
+        `${Math.round(e.getBoundingClientRect().y)}`));
+    const messages = (page) => page.$$eval('.error', (shown) =>
+      shown.filter((e) => e.textContent !== '').map((e) => e.textContent));
     for (const c of cases) {
       const expected = commandLine(folder, [...c.args, '--format', 'csv', '--', 'a.txt']);
       assert.equal(expected.status, 2);
       assert.equal(expected.stdout, '');
+      // The page says it in the form's words: the reason, at the field of its option.
+      const option = `--${c.at}`;
+      const prefix = `copyspeed-score: ${option}: `;
       const message = expected.stderr.split('\n')[0];
+      assert.ok(message.startsWith(prefix), message);
+      const reason = message.slice(prefix.length);
 
       const { page, problems } = await openPage();
       // Nothing is refused before there is something to score.
-      assert.equal(await page.$$eval('.error', (shown) => shown.length), 0);
+      assert.deepEqual(await messages(page), []);
       if (c.sent) {
         await choose(page, 'sent', folder, [c.sent]);
       }
       await choose(page, 'copies', folder, ['a.txt']);
+      const before = await layout(page);
       for (const [id, value] of Object.entries(c.fields)) {
         await setField(page, id, value);
       }
       await settle(page, (text) =>
-        [...document.querySelectorAll('.error')].some((e) => e.textContent === text), message);
-      assert.deepEqual(await page.$$eval('.error', (shown) => shown.map((e) => e.textContent)),
-        [message], c.args.join(' '));
-      // Shown at the field it is about.
-      assert.equal(await page.$eval('.error', (e) => e.parentElement.querySelector('input').id),
-        c.at);
+        [...document.querySelectorAll('.error')].some((e) => e.textContent === text), reason);
+      assert.deepEqual(await messages(page), [reason], c.args.join(' '));
+      // Tied to the field it is about, which is marked invalid.
+      assert.deepEqual(await page.$eval(`#${c.at}`, (input) => [
+        document.getElementById(input.getAttribute('aria-describedby')).textContent,
+        input.getAttribute('aria-invalid'),
+      ]), [reason, 'true']);
+      assert.deepEqual(await layout(page), before, c.args.join(' '));
       assert.equal(await page.$$eval('#scores tbody tr', (rows) => rows.length), 0);
-      assert.equal(await page.$$eval('#chart rect', (rects) => rects.length), 0);
+      assert.equal(await page.$$eval('#chart-figure rect', (rects) => rects.length), 0);
       assert.equal(await page.$eval('#download-csv', (button) => button.disabled), true);
       await assert.rejects(page.evaluate(() => window.copyspeedScore.csv()),
         (error) => error.message.includes(message));
@@ -360,9 +382,117 @@ describe('copyspeed-score page', () => {
         await choose(page, 'sent', folder, [c.mendSent]);
       }
       await rowsShown(page, 1);
-      assert.equal(await page.$$eval('.error', (shown) => shown.length), 0);
+      assert.deepEqual(await messages(page), []);
+      assert.equal(await page.$eval(`#${c.at}`, (input) => input.hasAttribute('aria-invalid')),
+        false);
       assert.deepEqual(problems, []);
       await page.close();
     }
+  });
+});
+
+describe('copyspeed-score page, its worker', () => {
+  test('a long pile is scored off the page\'s thread: the page answers, shows its progress and cancels', async () => {
+    const folder = path.join(scratch, 'long');
+    const sentText = `${'PARIS CQ DE W1AW '.repeat(6000)}`.slice(0, 100000);
+    const copy = `${sentText.slice(0, 1990)}\n`;
+    const names = writeFiles(folder, [['sent.txt', sentText],
+      ...Array.from({ length: 400 }, (_, i) => [`copy ${i}.txt`, copy])]).slice(1);
+    const { page, problems } = await openPage();
+    await setField(page, 'speed', '20');
+    await choose(page, 'sent', folder, ['sent.txt']);
+    await choose(page, 'copies', folder, names);
+    await page.waitForFunction(() => document.getElementById('progress').value > 0);
+    // The page runs its own script while the pile is scored: the run is not over yet.
+    const during = await page.evaluate(() => ({
+      shown: !document.getElementById('scoring').hidden,
+      value: document.getElementById('progress').value,
+      max: document.getElementById('progress').max,
+      text: document.getElementById('progress-text').textContent,
+    }));
+    assert.equal(during.shown, true);
+    assert.equal(during.max, names.length);
+    assert.ok(during.value > 0 && during.value < names.length, JSON.stringify(during));
+    assert.match(during.text, new RegExp(`^${during.value} of ${names.length} files scored$`));
+    await page.click('#cancel');
+    assert.match(await page.$eval('#summary', (e) => e.textContent), /^Cancelled after \d+ of 400 files/);
+    assert.equal(await page.$eval('#scoring', (e) => e.hidden), true);
+    assert.equal(await page.$$eval('#scores tbody tr', (rows) => rows.length), 0);
+    await assert.rejects(page.evaluate(() => window.copyspeedScore.csv()), /cancelled/);
+
+    // Scored again with a smaller pile, by a fresh worker: the command line's output.
+    const few = names.slice(0, 3);
+    await choose(page, 'copies', folder, few);
+    await rowsShown(page, few.length);
+    assert.equal(await page.evaluate(() => window.copyspeedScore.csv()),
+      commandLine(folder, ['--speed', '20', '--sent', 'sent.txt', '--format', 'csv', '--', ...few])
+        .stdout);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  test('huge files are read only as far as the command line reads them', async () => {
+    const folder = path.join(scratch, 'huge');
+    fs.mkdirSync(folder, { recursive: true });
+    const huge = 800 * 1024 * 1024;
+    // Sparse files: 800 MB each on no disk. One of blank bytes, one whose copy ends at its
+    // end-marker line, one with a line past the limit.
+    const files = [['zeros.bin', ''], ['ended.txt', 'PARIS PARIS\n*\n'], ['long line.txt', 'E'.repeat(3000)]];
+    for (const [name, start] of files) {
+      fs.writeFileSync(path.join(folder, name), start);
+      fs.truncateSync(path.join(folder, name), huge);
+    }
+    const names = files.map(([name]) => name);
+    const json = commandLine(folder, ['--speed', '20', '--format', 'json', '--', ...names]);
+    const { page, problems } = await openPage();
+    await setField(page, 'speed', '20');
+    await choose(page, 'copies', folder, names);
+    await rowsShown(page, names.length);
+    assert.equal(await page.evaluate(() => window.copyspeedScore.json()), json.stdout);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  test('a file gone since it was chosen is unreadable, as a missing file is to the command line', async () => {
+    const folder = path.join(scratch, 'gone');
+    const names = writeFiles(folder, [['here.txt', 'PARIS\n'], ['gone.txt', 'PARIS\n']]);
+    const { page, problems } = await openPage();
+    await setField(page, 'speed', '20');
+    await choose(page, 'copies', folder, names);
+    await rowsShown(page, 2);
+    fs.rmSync(path.join(folder, 'gone.txt'));
+    await setField(page, 'ratio', '0.5');
+    await page.waitForFunction(() => document.querySelector('#scores tr.status-unreadable') !== null);
+    const csv = commandLine(folder, ['--speed', '20', '--ratio', '0.5', '--format', 'csv', '--', ...names]);
+    assert.equal(await page.evaluate(() => window.copyspeedScore.csv()), csv.stdout);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  test('the worker answers each named request, and says so of a request it does not know', async () => {
+    const { page, problems } = await openPage();
+    const answers = await page.evaluate(async () => {
+      const { worker } = window.copyspeedScorePage;
+      const unknown = await worker.request('no-such-request', {});
+      const refused = await worker.request('score',
+        { args: ['--speed', '4', '--', 'a'], copies: [new File(['PARIS'], 'a')], sent: null, formats: ['csv'] });
+      const scored = await worker.request('score',
+        { args: ['--speed', '20', '--', 'a'], copies: [new File(['PARIS'], 'a')], sent: null, formats: ['text', 'csv'] });
+      return { unknown, refused, scored };
+    });
+    assert.deepEqual(answers.unknown, { id: answers.unknown.id, type: 'failed', message: 'no request "no-such-request"' });
+    assert.equal(answers.refused.type, 'refused');
+    assert.equal(answers.refused.option, '--speed');
+    assert.equal(answers.refused.reason, "'4' is not a keyer speed setting from 5 to 100");
+    assert.equal(answers.scored.type, 'scored');
+    assert.equal(answers.scored.status, 0);
+    const folder = path.join(scratch, 'requests');
+    writeFiles(folder, [['a', 'PARIS']]);
+    for (const format of ['text', 'csv']) {
+      assert.equal(answers.scored.outputs[format],
+        commandLine(folder, ['--speed', '20', '--format', format, '--', 'a']).stdout, format);
+    }
+    assert.deepEqual(problems, []);
+    await page.close();
   });
 });

@@ -47,8 +47,8 @@ std::variant<std::size_t, std::string> findOption(std::span<const OptionShape> o
     return candidates.front();
 }
 
-Argument refused(std::string error) {
-    return {Argument::Kind::refused, 0, {}, std::move(error)};
+Argument refused(std::string error, std::optional<std::size_t> about = std::nullopt) {
+    return {Argument::Kind::refused, 0, {}, std::move(error), about};
 }
 
 }  // namespace
@@ -58,7 +58,7 @@ std::optional<Argument> ArgumentReader::next() {
         const std::string_view argument = arguments_[index_++];
         // A lone "-" is standard input, a file like any other.
         if (options_ended_ || argument == "-" || !argument.starts_with('-')) {
-            return Argument{Argument::Kind::operand, 0, argument, {}};
+            return Argument{Argument::Kind::operand, 0, argument, {}, std::nullopt};
         }
         if (argument == "--") {
             options_ended_ = true;
@@ -74,18 +74,19 @@ std::optional<Argument> ArgumentReader::next() {
         const OptionShape& option = options_[index];
         if (!option.takes_value) {
             if (equals != std::string_view::npos) {
-                return refused(std::string(option.name) + ": takes no value");
+                return refused(std::string(option.name) + ": takes no value", index);
             }
-            return Argument{Argument::Kind::option, index, {}, {}};
+            return Argument{Argument::Kind::option, index, {}, {}, std::nullopt};
         }
         if (equals != std::string_view::npos) {
-            return Argument{Argument::Kind::option, index, argument.substr(equals + 1), {}};
+            return Argument{
+                Argument::Kind::option, index, argument.substr(equals + 1), {}, std::nullopt};
         }
         if (index_ < arguments_.size()) {
-            return Argument{Argument::Kind::option, index, arguments_[index_++], {}};
+            return Argument{Argument::Kind::option, index, arguments_[index_++], {}, std::nullopt};
         }
-        return refused(std::string(option.name) + ": needs a value, " +
-                       std::string(option.accepts));
+        return refused(std::string(option.name) + ": needs a value, " + std::string(option.accepts),
+                       index);
     }
     return std::nullopt;
 }

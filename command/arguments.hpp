@@ -24,6 +24,8 @@ struct Argument {
     std::size_t option = 0;  // for option
     std::string_view value;  // the operand, or the option's value (empty for one without)
     std::string error;       // for refused
+    // For refused: the place in the table of the option the error is about, if it is about one.
+    std::optional<std::size_t> about;
 };
 
 // Reads the arguments after the program's name in order, as getopt_long takes long options:

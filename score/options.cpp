@@ -124,10 +124,11 @@ std::optional<std::string> takeValue(const CommandOption& option, std::string_vi
     return std::nullopt;
 }
 
-CommandLine usageError(std::string error) {
+CommandLine usageError(std::string error, std::optional<OptionId> refused = std::nullopt) {
     CommandLine command;
     command.action = CommandLine::Action::usage_error;
     command.error = std::move(error);
+    command.refused = refused;
     return command;
 }
 
@@ -145,7 +146,9 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
             continue;
         }
         if (argument->kind == Argument::Kind::refused) {
-            return usageError(std::move(argument->error));
+            const std::optional<std::size_t> about = argument->about;
+            return usageError(std::move(argument->error),
+                              about ? std::optional(OPTIONS.at(*about).id) : std::nullopt);
         }
         const CommandOption& option = OPTIONS.at(argument->option);
         if (option.value_name.empty()) {
@@ -155,7 +158,7 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
         }
         if (std::optional<std::string> refused =
                 takeValue(option, argument->value, settings, options)) {
-            return usageError(std::move(*refused));
+            return usageError(std::move(*refused), option.id);
         }
         if (needsSent(option.id) && !needing_sent) {
             needing_sent = option.id;
@@ -163,11 +166,13 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
     }
     if (!settings.keyer_speed) {
         const CommandOption& speed = optionFor(OptionId::speed);
-        return usageError(std::string(speed.name) + ": required, " + std::string(speed.accepts));
+        return usageError(std::string(speed.name) + ": required, " + std::string(speed.accepts),
+                          speed.id);
     }
     if (needing_sent && !options.sent_file) {
         return usageError(std::string(optionFor(*needing_sent).name) + ": only with " +
-                          std::string(optionFor(OptionId::sent).name));
+                              std::string(optionFor(OptionId::sent).name),
+                          needing_sent);
     }
     if (options.files.empty() && options.name_lists.empty()) {
         return usageError(std::string(NO_FILE));

@@ -81,6 +81,9 @@ struct CommandLine {
     Action action = Action::score;
     ScoreOptions options;  // for score
     std::string error;     // for usage_error: "NAME: reason", without the program's name
+    // For usage_error: the option whose value or absence is refused; none for a refusal of a
+    // name that is no option or of the FILEs.
+    std::optional<OptionId> refused;
 };
 
 // The arguments after the program's name, in order, as getopt_long takes long options (a unique

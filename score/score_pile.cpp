@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "command/quoting.hpp"
 #include "score/copy_score.hpp"
@@ -21,11 +22,18 @@ std::variant<Grading, std::string> gradingFrom(const ScoreOptions& options, cons
     return Grading{SentText(text.copy), gradingRules(options)};
 }
 
-int scorePile(const ScoreOptions& options, const std::function<CopyRead(std::size_t)>& read,
-              const std::function<void(std::string_view)>& write, const Grading* grading) {
-    Report report(options.format, options.settings, options.files.size() > 1, grading != nullptr);
+int scorePileInFormats(const ScoreOptions& options, const std::vector<OutputFormat>& formats,
+                       const std::function<CopyRead(std::size_t)>& read,
+                       const std::function<void(std::size_t, std::string_view)>& write,
+                       const Grading* grading) {
+    std::vector<Report> reports;
+    reports.reserve(formats.size());
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        reports.emplace_back(formats[i], options.settings, options.files.size() > 1,
+                             grading != nullptr);
+        write(i, reports.back().opening());
+    }
     int status = EXIT_ALL_LEGAL;
-    write(report.opening());
     for (std::size_t index = 0; index < options.files.size(); ++index) {
         CopyScore score;
         const CopyRead copy = read(index);
@@ -34,10 +42,19 @@ int scorePile(const ScoreOptions& options, const std::function<CopyRead(std::siz
         } else {
             score.status = CopyStatus::unreadable;
         }
-        write(report.fileOutput(options.files[index], score));
+        for (std::size_t i = 0; i < reports.size(); ++i) {
+            write(i, reports[i].fileOutput(options.files[index], score));
+        }
         status = std::max(status, exitStatusFor(score));
     }
     return status;
+}
+
+int scorePile(const ScoreOptions& options, const std::function<CopyRead(std::size_t)>& read,
+              const std::function<void(std::string_view)>& write, const Grading* grading) {
+    return scorePileInFormats(
+        options, {options.format}, read,
+        [&write](std::size_t /*format*/, std::string_view piece) { write(piece); }, grading);
 }
 
 PileOutput scoreInMemory(const ScoreOptions& options,

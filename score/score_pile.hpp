@@ -30,6 +30,13 @@ std::variant<Grading, std::string> gradingFrom(const ScoreOptions& options, cons
 int scorePile(const ScoreOptions& options, const std::function<CopyRead(std::size_t)>& read,
               const std::function<void(std::string_view)>& write, const Grading* grading = nullptr);
 
+// The same run written in several formats at once, each file read and scored once: `write` is
+// given the index in `formats` of the output that each piece belongs to.
+int scorePileInFormats(const ScoreOptions& options, const std::vector<OutputFormat>& formats,
+                       const std::function<CopyRead(std::size_t)>& read,
+                       const std::function<void(std::size_t, std::string_view)>& write,
+                       const Grading* grading = nullptr);
+
 struct PileOutput {
     std::string output;  // what copyspeed-score writes to standard output
     int exit_status = 0;

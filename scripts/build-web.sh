@@ -44,9 +44,17 @@ programs() {
     quietly "compile" cmake --build "$build" -j "$(nproc)" --target copyspeed copyspeed-stream
 }
 
+# Each page allows only what it holds: its own inline scripts and styles, by their hashes, and
+# nothing from the network. WebAssembly needs 'wasm-unsafe-eval'.
+POLICY="default-src 'none'; connect-src 'none'; base-uri 'none'; form-action 'none'"
+
 page_copyspeed() {
     local xterm=$root/web/node_modules/@xterm/xterm
-    quietly "page" python3 "$root/web/page/make_page.py" "$root/web/page/copyspeed.html" \
+    # xterm.js writes <style> elements of its own as it lays the terminal out, so the styles
+    # cannot be held to hashes known beforehand; the scripts are.
+    quietly "page" python3 "$root/web/page/make_page.py" \
+        --policy "$POLICY; script-src {scripts} 'wasm-unsafe-eval'; style-src 'unsafe-inline'" \
+        "$root/web/page/copyspeed.html" \
         "$build/copyspeed.html" \
         XTERM_CSS="$xterm/css/xterm.css" XTERM_JS="$xterm/lib/xterm.js" \
         PAGE_JS="$root/web/page/copyspeed-page.js" PROGRAM_JS="$build/copyspeed.js"
@@ -60,9 +68,12 @@ page_copyspeed_score() {
         -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCOPYSPEED_WERROR=ON
     quietly "compile the score page" cmake --build "$tree" -j "$(nproc)" \
         --target copyspeed-score-wasm
+    # The program runs in a worker made from a blob: of the page's own text.
     quietly "score page" python3 "$root/web/page/make_page.py" \
+        --policy "$POLICY; script-src {scripts} 'wasm-unsafe-eval'; style-src {styles}; worker-src blob:" \
         "$root/web/page/copyspeed-score.html" "$build/copyspeed-score.html" \
-        PAGE_JS="$root/web/page/copyspeed-score-page.js" PROGRAM_JS="$tree/copyspeed-score-wasm.js"
+        PAGE_JS="$root/web/page/copyspeed-score-page.js" CHART_JS="$root/web/page/score-chart.js" \
+        WORKER_JS="$root/web/page/score-worker.js" PROGRAM_JS="$tree/copyspeed-score-wasm.js"
 }
 
 node_packages

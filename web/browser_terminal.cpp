@@ -81,9 +81,9 @@ class BrowserTerminal final : public Terminal {
 
     int finish(const Screen& screen) override {
         if (!finished_) {
-            // The screen stays as it is, the cursor visible where the console's stands.
+            // The screen stays as it is, without the cursor: nothing typed reaches the program now.
             Screen last = screen;
-            last.cursor_visible = true;
+            last.cursor_visible = false;
             show(last);
             finished_ = true;
             pageEnded();

@@ -232,6 +232,33 @@ TEST(OptionsTest, UsageErrors) {
     }
 }
 
+// The page puts a refusal at the field of its option, so each refusal says which option it is
+// about, whatever its wording; a refusal about no option (a name, the FILEs) names none.
+TEST(OptionsTest, ARefusalNamesTheOptionItIsAbout) {
+    const struct {
+        std::vector<std::string_view> arguments;
+        std::optional<OptionId> refused;
+    } cases[] = {
+        {{"--speed", "4", "a"}, OptionId::speed},
+        {{"a"}, OptionId::speed},
+        {{"--speed", "20", "--ratio=1,5", "a"}, OptionId::ratio},
+        {{"--speed", "20", "--bits-per-word", "40000", "a"}, OptionId::bits_per_word},
+        {{"--speed", "20", "--format", "xml", "a"}, OptionId::format},
+        {{"--speed", "20", "--version=1", "a"}, OptionId::version},
+        {{"--speed", "20", "a", "--sent"}, OptionId::sent},
+        {{"--speed", "20", "--sent", "s", "--max-errors", "2001", "a"}, OptionId::max_errors},
+        {{"--speed", "20", "--solid-minutes", "1", "a"}, OptionId::solid_minutes},
+        {{"--speed", "20", "--speedy", "a"}, std::nullopt},
+        {{"--s", "20", "a"}, std::nullopt},
+        {{"--speed", "20"}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const CommandLine command = parsed(c.arguments);
+        EXPECT_EQ(command.action, CommandLine::Action::usage_error) << command.error;
+        EXPECT_EQ(command.refused, c.refused) << command.error;
+    }
+}
+
 TEST(OptionsTest, GradingValues) {
     const struct {
         std::vector<std::string_view> arguments;

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <variant>
 #include <vector>
 
 namespace copyspeed {
@@ -162,6 +164,48 @@ TEST(ScorePileTest, EachFileIsWrittenBeforeTheNextIsRead) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(events, (std::vector<std::string>{"write file", "read 0", "write a", "read 1",
                                                 "write b", "read 2", "write c"}));
+}
+
+// The page takes the CSV and the JSON of one run: each is the run in that format alone, and
+// every file is read and scored once for all of them.
+TEST(ScorePileTest, SeveralFormatsAtOnceAreEachTheRunInThatFormat) {
+    const std::string sent = "PARIS PARIS\n";
+    const std::vector<std::optional<std::string>> contents = {
+        "PARIS PARIE\n", "PA*S\n", std::nullopt, std::string(2001, 'E'), "paris paris"};
+    const std::vector<std::vector<std::string_view>> runs = {
+        {"--speed", "20", "a", "b", "c", "d", "e"},
+        {"--speed", "20", "--sent", "s", "--max-errors", "1", "a", "b", "c", "d", "e"},
+        {"--speed", "20", "--sent", "s", "e"},
+    };
+    const std::vector<OutputFormat> formats = {OutputFormat::json, OutputFormat::csv,
+                                               OutputFormat::text};
+    for (const auto& arguments : runs) {
+        ScoreOptions options = optionsOf(arguments);
+        std::optional<Grading> grading;
+        if (options.sent_file) {
+            grading.emplace(std::get<Grading>(gradingFrom(options, readCopyFile(sent))));
+        }
+        std::size_t reads = 0;
+        std::vector<std::string> outputs(formats.size());
+        const int status = scorePileInFormats(
+            options, formats,
+            [&](std::size_t index) -> CopyRead {
+                ++reads;
+                if (!contents.at(index)) {
+                    return std::make_error_code(std::errc::io_error);
+                }
+                return readCopyFile(*contents.at(index));
+            },
+            [&outputs](std::size_t format, std::string_view piece) { outputs.at(format) += piece; },
+            grading ? &*grading : nullptr);
+        EXPECT_EQ(reads, options.files.size());
+        for (std::size_t i = 0; i < formats.size(); ++i) {
+            options.format = formats[i];
+            const PileOutput alone = scoreInMemory(options, contents, sent);
+            EXPECT_EQ(outputs[i], alone.output) << arguments.size() << " " << i;
+            EXPECT_EQ(status, alone.exit_status) << arguments.size();
+        }
+    }
 }
 
 }  // namespace

@@ -29,11 +29,15 @@ const terminal = new Terminal({
   fontSize: 16,
   cursorStyle: 'underline',
   cursorBlink: true,
-  // The rows also as text that a screen reader reads.
-  screenReaderMode: true,
+  // The rows reach a screen reader through the page's own view of them (below): xterm.js's
+  // screen-reader mode updates its rows at most once a second, announces what is written
+  // assertively with the rows run together, and drops text inserted without a key press (an
+  // emoji picker, an on-screen or phone keyboard, dictation), which xterm.js otherwise types.
+  screenReaderMode: false,
 });
 terminal.open(document.getElementById('terminal'));
 const statusLine = document.getElementById('status');
+const textarea = terminal.textarea;
 
 // The text mode's blink, which xterm.js keeps in its buffer but does not show: in every other
 // half period, boxes in the cells' background colour cover the glyphs of the cells that blink.
@@ -76,9 +80,23 @@ function coverBlinkingCells() {
   }
   blink.layer.replaceChildren(...covers);
 }
+// Nothing blinks, neither cells nor the cursor, for an operator whose system asks for reduced
+// motion.
+const reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
+function followMotionSetting() {
+  terminal.options.cursorBlink = !reducedMotion.matches;
+  if (reducedMotion.matches && blink.hidden) {
+    blink.hidden = false;
+    coverBlinkingCells();
+  }
+}
+reducedMotion.addEventListener('change', followMotionSetting);
+followMotionSetting();
 setInterval(() => {
-  blink.hidden = !blink.hidden;
-  coverBlinkingCells();
+  if (!reducedMotion.matches) {
+    blink.hidden = !blink.hidden;
+    coverBlinkingCells();
+  }
 }, BLINK_HALF_PERIOD_MS);
 terminal.onRender(() => {
   if (blink.hidden) {
@@ -103,6 +121,8 @@ const input = {
 const encoder = new TextEncoder();
 terminal.onData((data) => input.push(encoder.encode(data)));
 // Ctrl+Break: browsers name the key Pause, or Cancel when Ctrl is held on some systems.
+// Ctrl+C with text of the screen selected is the browser's copy, as in every browser terminal;
+// without a selection it is the break.
 terminal.attachCustomKeyEventHandler((event) => {
   if (event.ctrlKey && (event.key === 'Pause' || event.key === 'Cancel')) {
     if (event.type === 'keydown') {
@@ -110,8 +130,157 @@ terminal.attachCustomKeyEventHandler((event) => {
     }
     return false;
   }
+  if (event.ctrlKey && !event.altKey && event.key.toLowerCase() === 'c' && terminal.hasSelection()) {
+    return false;
+  }
   return true;
 });
+// The copy itself is xterm.js's; once made, the selection goes, so that the next Ctrl+C breaks.
+terminal.element.addEventListener('copy', () => setTimeout(() => terminal.clearSelection(), 0));
+
+// The keys that a touch keyboard lacks, as buttons under the grid: each gives the bytes that its
+// key gives. A press leaves the focus in the terminal, so that a device's keyboard stays up.
+const BUTTON_KEYS = {
+  escape: () => '\x1b',
+  backspace: () => '\x7f',
+  left: () => (terminal.modes.applicationCursorKeysMode ? '\x1bOD' : '\x1b[D'),
+  enter: () => '\r',
+  break: () => '\x03',
+};
+for (const button of document.querySelectorAll('#keys button')) {
+  button.addEventListener('pointerdown', (event) => event.preventDefault());
+  button.addEventListener('click', () => {
+    const keys = BUTTON_KEYS[button.dataset.key]();
+    if (keys === '\r' || keys === '\x03') {
+      // As xterm.js does for these keys, so that a screen reader reads the next entry afresh.
+      textarea.value = '';
+    }
+    terminal.input(keys, true);
+  });
+}
+// A tap on the grid focuses the terminal's input, which brings up a device's keyboard.
+terminal.element.addEventListener('click', () => terminal.focus());
+
+// The screen as text for a screen reader: one element a row, brought up to date as soon as each
+// frame that the program writes has been parsed; and a polite live region that says each new
+// screen once, a row an element. A frame that changes only the row of the cursor, where it stays,
+// is the echo of typing, which the screen reader speaks itself.
+const screenText = {
+  view: document.createElement('div'),
+  list: document.createElement('div'),
+  rows: [],
+  announcement: document.createElement('div'),
+  announced: [],
+  cursorRow: -1,
+};
+screenText.view.className = 'xterm-accessibility';
+screenText.list.className = 'xterm-accessibility-tree screen-rows';
+screenText.list.setAttribute('role', 'list');
+screenText.list.setAttribute('aria-label', 'The screen');
+for (let row = 0; row < ROWS; row += 1) {
+  const element = document.createElement('div');
+  element.setAttribute('role', 'listitem');
+  screenText.rows.push(element);
+}
+screenText.list.replaceChildren(...screenText.rows);
+screenText.view.appendChild(screenText.list);
+terminal.element.prepend(screenText.view);
+screenText.announcement.className = 'announcement';
+screenText.announcement.setAttribute('aria-live', 'polite');
+document.querySelector('main').appendChild(screenText.announcement);
+
+function refreshScreenText() {
+  const rows = window.copyspeedScreen();
+  rows.forEach((text, row) => {
+    // A blank row still has a line's height for a screen reader's cursor.
+    const shown = text || '\u00a0';
+    if (screenText.rows[row].textContent !== shown) {
+      screenText.rows[row].textContent = shown;
+    }
+  });
+  const cursorRow = terminal.buffer.active.cursorY;
+  const changed = rows.flatMap((text, row) => (text === screenText.announced[row] ? [] : [row]));
+  const echo = changed.every((row) => row === cursorRow && row === screenText.cursorRow);
+  const said = changed.map((row) => rows[row]).filter((text) => text !== '');
+  if (!echo && said.length > 0) {
+    screenText.announcement.replaceChildren(...said.map((text) => {
+      const line = document.createElement('p');
+      line.textContent = text;
+      return line;
+    }));
+  }
+  screenText.announced = rows;
+  screenText.cursorRow = cursorRow;
+}
+terminal.onWriteParsed(refreshScreenText);
+
+// The grid fitted to the window: the largest font, in whole device pixels, at which all 80 x 25
+// cells fit in what the bar of keys leaves, the rows spaced so that the grid keeps the 4:3 of
+// the PC's text mode on its screen. The browser draws the glyphs at that size, so they stay
+// crisp; xterm.js gives the rows whole device pixels.
+const TEXT_MODE_ASPECT = 4 / 3;
+const SMALLEST_FONT_PX = 4;
+const LARGEST_FONT_PX = 200;
+// The room that the keys need beside the grid, when the window has it.
+const KEYS_BESIDE_PX = 150;
+const layout = {
+  bar: document.getElementById('bar'),
+  play: document.getElementById('play'),
+  screen: terminal.element.querySelector('.xterm-screen'),
+};
+
+function gridSizeAt(fontSize, lineHeight) {
+  terminal.options.fontSize = fontSize;
+  terminal.options.lineHeight = lineHeight;
+  return { width: layout.screen.offsetWidth, height: layout.screen.offsetHeight };
+}
+
+function fitGrid() {
+  const ratio = window.devicePixelRatio || 1;
+  const spare = (window.innerWidth - window.innerHeight * TEXT_MODE_ASPECT) / 2;
+  const beside = spare >= KEYS_BESIDE_PX;
+  layout.play.classList.toggle('beside', beside);
+  layout.bar.style.maxWidth = beside ? `${spare - 16}px` : '';
+  const style = getComputedStyle(layout.play);
+  const width = layout.play.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+  const height = window.innerHeight - (beside ? 0 : layout.bar.offsetHeight) -
+    parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
+  // The rows' spacing for the aspect, from the font's own shape at a large size.
+  const plain = gridSizeAt(LARGEST_FONT_PX, 1);
+  const lineHeight = Math.max(1, plain.width / TEXT_MODE_ASPECT / plain.height);
+  // Bisection over whole device pixels: the largest size that fits.
+  let fits = Math.round(SMALLEST_FONT_PX * ratio);
+  let fitsNot = Math.round(LARGEST_FONT_PX * ratio) + 1;
+  while (fitsNot - fits > 1) {
+    const middle = Math.floor((fits + fitsNot) / 2);
+    const grid = gridSizeAt(middle / ratio, lineHeight);
+    if (grid.width <= width && grid.height <= height) {
+      fits = middle;
+    } else {
+      fitsNot = middle;
+    }
+  }
+  const grid = gridSizeAt(fits / ratio, lineHeight);
+  for (const element of screenText.rows) {
+    element.style.height = `${grid.height / ROWS}px`;
+  }
+  coverBlinkingCells();
+}
+const refit = { pending: false };
+function scheduleFit() {
+  if (!refit.pending) {
+    refit.pending = true;
+    requestAnimationFrame(() => {
+      refit.pending = false;
+      fitGrid();
+    });
+  }
+}
+window.addEventListener('resize', scheduleFit);
+window.addEventListener('orientationchange', scheduleFit);
+window.visualViewport?.addEventListener('resize', scheduleFit);
+fitGrid();
+document.fonts?.ready.then(fitGrid);
 
 // What the program calls (web/browser_terminal.cpp).
 const copyspeedPage = {
@@ -159,6 +328,9 @@ const copyspeedPage = {
   ended(why) {
     input.ended = true;
     input.chunks = [];
+    for (const button of document.querySelectorAll('#keys button')) {
+      button.disabled = true;
+    }
     statusLine.textContent =
       `${why || 'copyspeed has ended.'} Reloading the page starts it again.`;
   },

@@ -1,7 +1,12 @@
 'use strict';
 
-// The page around copyspeed-score's own run (compiled to WebAssembly): the fields become its
-// command line, the chosen files its FILE arguments, and its CSV the table and the bars.
+// The page around copyspeed-score's own run (compiled to WebAssembly, run in a worker): the
+// fields become its command line, the chosen files its FILE arguments, and its JSON the table and
+// the bars. Every name and text goes into the page as text, never as markup.
+//
+// Other features of the page build on `window.copyspeedScorePage`: `worker.request(type, fields,
+// onProgress)` asks the page's worker (see score-worker.js), `commandLine()` gives the settings as
+// options, and a 'copyspeed-scored' event on the document brings each scored pile.
 (() => {
   const PROGRAM = 'copyspeed-score';
   // The fields, each with the option it gives; an empty field gives none (the default).
@@ -14,6 +19,8 @@
     { id: 'solid-minutes', option: '--solid-minutes' },
     { id: 'max-errors', option: '--max-errors' },
   ];
+  // The fields that a refusal can be about, the sent text's among them.
+  const FIELDS = [...SETTINGS, { id: 'sent', option: '--sent' }, ...GRADING];
   const STATUS_SIGNS = {
     legal: '\u2713 legal',
     illegal: '\u2717 illegal',
@@ -21,26 +28,94 @@
     overflow: '\u2717 overflow',
     unreadable: '? unreadable',
   };
+  // The columns whose figures have the screen's three decimals.
+  const SPEED_COLUMNS = new Set(['apparent_wpm', 'actual_wpm']);
+  const FORMATS = ['json', 'csv'];
 
   const element = (id) => document.getElementById(id);
-  const scoring = createCopyspeedScore();
 
-  // What was chosen, read: {name, bytes}, bytes null for a file that could not be read.
-  let copies = [];
-  let sent = null;
-  // Settled once the files last chosen are read.
-  let reading = Promise.resolve();
-  let shownRun = 0;
+  // The worker that runs the program, and one request at a time to it: a new request, or
+  // cancel(), ends the one under way (by ending the worker; the next request starts another).
+  function workerClient() {
+    const source = element('worker-source').textContent;
+    const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+    let worker = null;
+    let pending = null;
+    let nextId = 0;
 
-  async function readFile(file) {
-    try {
-      return { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) };
-    } catch {
-      return { name: file.name, bytes: null };
+    function settle(outcome) {
+      const current = pending;
+      pending = null;
+      current?.resolve(outcome);
     }
+
+    function start() {
+      worker = new Worker(url);
+      worker.addEventListener('message', ({ data }) => {
+        if (!pending || data.id !== pending.id) {
+          return;
+        }
+        if (data.type === 'progress') {
+          pending.onProgress?.(data);
+          return;
+        }
+        settle(data);
+        if (data.type === 'failed') {
+          // The program's state after a failure is not to be trusted: a fresh one next time.
+          stop();
+        }
+      });
+      worker.addEventListener('error', (event) => {
+        event.preventDefault();
+        settle({ type: 'failed', message: event.message || 'the page\u2019s worker did not start' });
+        stop();
+      });
+    }
+
+    function stop() {
+      worker?.terminate();
+      worker = null;
+    }
+
+    // Resolves with the request's answer ({type, ...}), or {type: 'cancelled'}.
+    function request(type, fields, onProgress) {
+      cancel();
+      try {
+        if (!worker) {
+          start();
+        }
+        const id = ++nextId;
+        const answer = new Promise((resolve) => {
+          pending = { id, resolve, onProgress };
+        });
+        worker.postMessage({ ...fields, id, type });
+        return answer;
+      } catch (error) {
+        stop();
+        return Promise.resolve({ type: 'failed', message: error.message });
+      }
+    }
+
+    function cancel() {
+      if (pending) {
+        stop();
+        settle({ type: 'cancelled' });
+      }
+    }
+
+    return { request, cancel, busy: () => pending !== null };
   }
 
-  function commandLine(format) {
+  const worker = workerClient();
+
+  // What was chosen: Files, read only by the worker, a chunk at a time.
+  let copies = [];
+  let sent = null;
+  // The last run's outcome, settled when it is shown: {outputs} or {message}.
+  let shown = Promise.resolve({ message: 'nothing scored yet' });
+  let started = performance.now();
+
+  function commandLine() {
     const words = [];
     const add = (fields) => {
       for (const field of fields) {
@@ -55,313 +130,225 @@
       words.push('--sent', sent.name);
       add(GRADING);
     }
-    words.push('--format', format, '--');
-    for (const copy of copies) {
-      words.push(copy.name);
-    }
     return words;
   }
 
-  // copyspeed-score's output for the current files and fields: {output, status} or {error}.
-  async function run(format) {
-    await reading;
-    const module = await scoring;
-    const contents = copies.map((copy) => copy.bytes);
-    return module.runScore(commandLine(format), contents, sent ? sent.bytes : null);
-  }
+  // --- Refusals, each at its field
 
-  // The output that the download gives, or a rejection with the message of a refused field.
-  async function output(format) {
-    const result = await run(format);
-    if (result.error !== undefined) {
-      throw new Error(result.error);
-    }
-    return result.output;
-  }
-
-  function parseCsv(text) {
-    const rows = [];
-    let row = [];
-    let field = '';
-    let quoted = false;
-    for (let i = 0; i < text.length; ++i) {
-      const c = text[i];
-      if (quoted) {
-        if (c === '"' && text[i + 1] === '"') {
-          field += '"';
-          ++i;
-        } else if (c === '"') {
-          quoted = false;
-        } else {
-          field += c;
-        }
-      } else if (c === '"') {
-        quoted = true;
-      } else if (c === ',') {
-        row.push(field);
-        field = '';
-      } else if (c === '\n') {
-        row.push(field);
-        rows.push(row);
-        row = [];
-        field = '';
+  function showRefusal(refused) {
+    for (const field of FIELDS) {
+      const input = element(field.id);
+      const about = refused?.option === field.option;
+      element(`${field.id}-error`).textContent = about ? refused.reason : '';
+      if (about) {
+        input.setAttribute('aria-invalid', 'true');
       } else {
-        field += c;
+        input.removeAttribute('aria-invalid');
       }
     }
-    return rows;
+    element('refusal').textContent = refused && !FIELDS.some((f) => f.option === refused.option)
+      ? refused.reason
+      : '';
   }
 
-  const escapeHtml = (text) =>
-    text.replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
+  // --- Progress of a run
 
-  function showErrors(message) {
-    for (const old of document.querySelectorAll('.error')) {
-      old.remove();
-    }
-    if (!message) {
-      return;
-    }
-    // The message names the option first: "copyspeed-score: --speed: ...".
-    const named = message.slice(PROGRAM.length + 2).split(':')[0];
-    const field = [...SETTINGS, ...GRADING, { id: 'sent', option: '--sent' }].find(
-      (candidate) => candidate.option === named,
-    );
-    const shown = document.createElement('p');
-    shown.className = 'error';
-    shown.setAttribute('role', 'alert');
-    shown.textContent = message;
-    if (field) {
-      element(field.id).parentElement.append(shown);
-    } else {
-      element('summary').after(shown);
-    }
+  function showProgress(done, total) {
+    const bar = element('progress');
+    bar.max = Math.max(total, 1);
+    bar.value = done;
+    element('progress-text').textContent = `${done} of ${total} files scored`;
   }
 
-  function renderTable(header, rows) {
-    // The column names as the CSV has them, free to break after an underscore.
-    const head = header
-      .map((name) => `<th class="${name}" scope="col">${name.replaceAll('_', '_<wbr>')}</th>`)
-      .join('');
-    const body = rows
-      .map((cells) => {
-        const status = cells[1];
-        const tds = cells.map((cell, i) => {
-          const name = header[i];
-          let text = cell;
-          let extra = '';
-          if (name === 'status') {
-            text = STATUS_SIGNS[cell] || cell;
-          } else if (name === 'passed' && cell !== '') {
-            extra = ` passed-${cell}`;
+  function running(total) {
+    element('scoring').hidden = false;
+    element('cancel').disabled = false;
+    showProgress(0, total);
+  }
+
+  function stopped() {
+    element('cancel').disabled = true;
+    element('scoring').hidden = true;
+  }
+
+  // --- The outcome
+
+  const text = (value) => (value === null ? '' : String(value));
+
+  // A record's field as its cell shows it: the figures as the CSV writes them.
+  function cellText(name, value) {
+    if (SPEED_COLUMNS.has(name) && value !== null) {
+      return value.toFixed(3);
+    }
+    if (Array.isArray(value)) {
+      return value.join(' ');
+    }
+    if (typeof value === 'boolean') {
+      return value ? 'yes' : 'no';
+    }
+    return text(value);
+  }
+
+  function renderTable(records) {
+    const table = element('scores');
+    const columns = Object.keys(records[0]);
+    const headRow = document.createElement('tr');
+    for (const name of columns) {
+      const th = document.createElement('th');
+      th.scope = 'col';
+      th.className = name;
+      // Free to break after an underscore, and nowhere inside a word.
+      name.split('_').forEach((word, i, words) => {
+        th.append(i + 1 < words.length ? `${word}_` : word);
+        if (i + 1 < words.length) {
+          th.append(document.createElement('wbr'));
+        }
+      });
+      headRow.append(th);
+    }
+    const body = document.createElement('tbody');
+    for (const record of records) {
+      const row = document.createElement('tr');
+      row.className = `status-${record.status}`;
+      for (const name of columns) {
+        const cell = document.createElement(name === 'file' ? 'th' : 'td');
+        cell.className = name;
+        if (name === 'file') {
+          cell.scope = 'row';
+          cell.title = record.file;
+          cell.textContent = record.file;
+        } else if (name === 'status') {
+          cell.textContent = STATUS_SIGNS[record.status] ?? record.status;
+        } else {
+          cell.textContent = cellText(name, record[name]);
+          if (name === 'passed' && record.passed !== null) {
+            cell.classList.add(record.passed ? 'passed-yes' : 'passed-no');
           }
-          const title = name === 'file' ? ` title="${escapeHtml(cell)}"` : '';
-          return `<td class="${name}${extra}"${title}>${escapeHtml(text)}</td>`;
-        });
-        return `<tr class="status-${status}">${tds.join('')}</tr>`;
-      })
-      .join('');
-    element('scores').innerHTML = `<thead><tr>${head}</tr></thead><tbody>${body}</tbody>`;
-  }
-
-  // A round step for the speed axis: 1, 2 or 5 times a power of ten.
-  function tickStep(span) {
-    const rough = span / 5;
-    const power = 10 ** Math.floor(Math.log10(rough));
-    return [1, 2, 5, 10].map((m) => m * power).find((step) => step >= rough);
-  }
-
-  // A bar per copy of its apparent speed; a copy without one has a short mark in its status's
-  // colour at the axis. With a sent text, the passed bars are green and the others grey.
-  function renderChart(header, rows, graded) {
-    const column = (name) => header.indexOf(name);
-    const speeds = rows.map((cells) =>
-      cells[1] === 'legal' ? Number(cells[column('apparent_wpm')]) : null,
-    );
-    const known = speeds.filter((speed) => speed !== null);
-    // The speed the keyer really sent (the actual speed, the same for every copy), for the eye.
-    const sentAt = rows.find((cells) => cells[1] === 'legal')?.[column('actual_wpm')];
-    const width = 800;
-    const height = 240;
-    const left = 44;
-    const top = 16;
-    const bottom = 18;
-    const marked = sentAt === undefined ? known : [...known, Number(sentAt)];
-    let low = Math.min(0, ...marked);
-    let high = Math.max(0, ...marked);
-    if (high === low) {
-      high = low + 1;
-    }
-    const step = tickStep(high - low);
-    low = Math.floor(low / step) * step;
-    high = Math.ceil(high / step) * step;
-    const y = (value) => top + ((high - value) / (high - low)) * (height - top - bottom);
-    const slot = (width - left) / rows.length;
-    const gap = slot > 4 ? slot * 0.2 : 0;
-    const parts = [];
-    for (let tick = low; tick <= high + step / 2; tick += step) {
-      const at = y(tick).toFixed(1);
-      parts.push(`<line class="grid" x1="${left}" x2="${width}" y1="${at}" y2="${at}"/>`);
-      parts.push(
-        `<text x="${left - 4}" y="${at}" text-anchor="end" dominant-baseline="middle">` +
-          `${Number(tick.toFixed(6))}</text>`,
-      );
-    }
-    const zero = y(0);
-    rows.forEach((cells, i) => {
-      const x = (left + i * slot + gap / 2).toFixed(2);
-      const w = Math.max(slot - gap, 0.5).toFixed(2);
-      const name = escapeHtml(cells[0]);
-      const speed = speeds[i];
-      if (speed === null) {
-        parts.push(
-          `<rect class="missing" x="${x}" y="${(zero - 3).toFixed(1)}" width="${w}" height="6" ` +
-            `fill="var(--${cells[1]})"><title>${name}: ${cells[1]}</title></rect>`,
-        );
-        return;
+        }
+        row.append(cell);
       }
-      let mark = '';
-      let verdict = '';
-      if (graded) {
-        const passed = cells[column('passed')] === 'yes';
-        mark = passed ? ' passed' : ' failed';
-        verdict = passed ? ', passed' : ', not passed';
-      }
-      // A copy at no speed still has a visible bar.
-      const barHeight = Math.max(Math.abs(y(speed) - zero), 1.5);
-      const barTop = speed < 0 ? zero : zero - barHeight;
-      parts.push(
-        `<rect class="bar${mark}" x="${x}" y="${barTop.toFixed(2)}" width="${w}" ` +
-          `height="${barHeight.toFixed(2)}"><title>${name}: ${cells[column('apparent_wpm')]} ` +
-          `WPM${verdict}</title></rect>`,
-      );
-    });
-    if (sentAt !== undefined) {
-      const at = y(Number(sentAt)).toFixed(1);
-      parts.push(`<line class="sent" x1="${left}" x2="${width}" y1="${at}" y2="${at}"/>`);
-      parts.push(`<text x="${width - 2}" y="${(Number(at) - 3).toFixed(1)}" text-anchor="end">` +
-        `actual speed ${escapeHtml(sentAt)}</text>`);
+      body.append(row);
     }
-    parts.push(`<line class="axis" x1="${left}" x2="${width}" y1="${zero}" y2="${zero}"/>`);
-    parts.push(`<line class="axis" x1="${left}" x2="${left}" y1="${top}" y2="${height - bottom}"/>`);
-    parts.push(
-      `<text x="${left}" y="${height - 4}">apparent speed (WPM) of each copy, in the order chosen</text>`,
-    );
-    element('chart').innerHTML =
-      `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 ${width} ${height}" role="img" ` +
-      `aria-label="Apparent speed of each copy">${parts.join('')}</svg>`;
-    const swatch = (colour, text) =>
-      `<span class="swatch" style="background:${colour}"></span>${text}`;
-    element('chart-caption').innerHTML = graded
-      ? swatch('var(--passed)', 'passed') + swatch('var(--failed)', 'not passed') +
-        swatch('var(--illegal)', 'not scored (illegal, too long, overflow, unreadable)')
-      : swatch('#4a78c2', 'legal') +
-        swatch('var(--illegal)', 'not scored (illegal, too long, overflow, unreadable)');
-    element('chart-figure').hidden = false;
+    const head = document.createElement('thead');
+    head.append(headRow);
+    table.replaceChildren(head, body);
+    element('table-region').hidden = false;
   }
 
-  function summaryOf(rows, graded, header) {
+  // "20 files scored: 17 legal, 3 illegal; 12 passed."
+  function summaryOf(records, graded) {
     const counts = {};
-    for (const cells of rows) {
-      counts[cells[1]] = (counts[cells[1]] || 0) + 1;
+    for (const record of records) {
+      counts[record.status] = (counts[record.status] ?? 0) + 1;
     }
     const parts = Object.keys(STATUS_SIGNS)
       .filter((status) => counts[status])
       .map((status) => `${counts[status]} ${status.replace('-', ' ')}`);
-    let text = `${rows.length} ${rows.length === 1 ? 'copy' : 'copies'}: ${parts.join(', ')}`;
+    let summary = `${records.length} ${records.length === 1 ? 'file' : 'files'} scored: ` +
+      parts.join(', ');
     if (graded) {
-      const passed = rows.filter((cells) => cells[header.indexOf('passed')] === 'yes').length;
-      text += `; ${passed} passed`;
+      summary += `; ${records.filter((record) => record.passed).length} passed`;
     }
-    return `${text}.`;
+    return `${summary}.`;
   }
 
   function clearOutcome(summary) {
-    element('scores').innerHTML = '';
-    element('chart').innerHTML = '';
-    element('chart-figure').hidden = true;
+    element('scores').replaceChildren();
+    element('table-region').hidden = true;
+    scoreChart.clear(element('chart-figure'));
     element('summary').textContent = summary;
     element('download-csv').disabled = true;
     element('download-json').disabled = true;
   }
 
-  // Scores the current files and fields and shows the outcome; `started` is when the choice or
-  // the change was made.
-  async function update(started) {
-    const ticket = ++shownRun;
-    await Promise.all([reading, scoring]);
-    // A later change is shown instead: a pile is not scored for nothing.
-    if (ticket !== shownRun) {
-      return;
+  function showScored(outputs) {
+    const records = outputs.json.split('\n').filter((line) => line !== '').map((line) => JSON.parse(line));
+    const graded = sent !== null;
+    if (records.length > 0) {
+      renderTable(records);
+      scoreChart.render(element('chart-figure'), records, graded);
     }
-    const result = await run('csv');
-    if (ticket !== shownRun) {
-      return;
-    }
-    // Before any copy is chosen, a missing keyer speed or FILE is no mistake yet: the page waits.
-    const waiting = /^[^:]+: (FILE: none given|--speed: required)/;
-    if (result.error !== undefined && copies.length === 0 && waiting.test(result.error)) {
-      showErrors('');
-      clearOutcome('Choose or drop the copy files.');
-      return;
-    }
-    showErrors(result.error);
-    if (result.error !== undefined) {
-      clearOutcome('Nothing is scored until the setting is mended.');
-      return;
-    }
-    const [header, ...rows] = parseCsv(result.output);
-    const graded = header.includes('passed');
-    renderTable(header, rows);
-    renderChart(header, rows, graded);
     element('download-csv').disabled = false;
     element('download-json').disabled = false;
-    const summary = summaryOf(rows, graded, header);
+    const summary = summaryOf(records, graded);
     element('summary').textContent = summary;
+    element('timing').textContent = '';
     // The frame after the next: the table has then been laid out and painted once.
     requestAnimationFrame(() =>
       requestAnimationFrame(() => {
         const seconds = (performance.now() - started) / 1000;
         window.copyspeedScore.lastSeconds = seconds;
-        element('summary').textContent = `${summary} Scored in ${seconds.toFixed(2)} s.`;
+        element('timing').textContent = `Scored in ${seconds.toFixed(2)} s.`;
       }),
     );
+    document.dispatchEvent(new CustomEvent('copyspeed-scored',
+      { detail: { records, outputs, copies, sent } }));
   }
 
-  function chooseCopies(files) {
-    const started = performance.now();
-    const list = [...files];
-    // Read at once, taken in the order chosen: a later choice read sooner still comes last.
-    const read = Promise.all(list.map(readFile));
-    reading = Promise.all([reading, read]).then(([, files]) => {
-      copies = files;
+  // Scores the current files and fields and shows the outcome.
+  async function update() {
+    const args = [...commandLine(), '--', ...copies.map((copy) => copy.name)];
+    if (copies.length > 0) {
+      running(copies.length);
+    }
+    const answer = worker.request('score', { args, copies, sent, formats: FORMATS },
+      ({ done, total }) => showProgress(done, total));
+    let settleShown;
+    shown = new Promise((resolve) => {
+      settleShown = resolve;
     });
-    element('summary').textContent = `Reading ${list.length} files\u2026`;
-    update(started);
+    const result = await answer;
+    if (result.type === 'cancelled') {
+      settleShown({ message: 'the scoring was cancelled' });
+      return;
+    }
+    stopped();
+    if (result.type === 'failed') {
+      showRefusal(null);
+      clearOutcome(`The files could not be scored: ${result.message}.`);
+      settleShown({ message: result.message });
+      return;
+    }
+    if (result.type === 'refused') {
+      // Before any copy is chosen, a missing keyer speed or FILE is no mistake yet: the page waits.
+      const waiting = copies.length === 0 &&
+        (result.option === null || (result.option === '--speed' && element('speed').value === ''));
+      showRefusal(waiting ? null : result);
+      clearOutcome(waiting
+        ? 'Choose or drop the copy files.'
+        : 'Nothing is scored until the setting is mended.');
+      settleShown({ message: result.message });
+      return;
+    }
+    showRefusal(null);
+    showScored(result.outputs);
+    settleShown({ outputs: result.outputs });
   }
 
-  function chooseSent(file) {
-    const started = performance.now();
-    const read = file ? readFile(file) : Promise.resolve(null);
-    reading = Promise.all([reading, read]).then(([, text]) => {
-      sent = text;
-      for (const field of GRADING) {
-        element(field.id).disabled = !text;
-      }
-    });
-    update(started);
+  function rescore() {
+    started = performance.now();
+    update();
+  }
+
+  // The output in `format` of the pile last scored, or a rejection with why there is none.
+  async function output(format) {
+    const outcome = await shown;
+    if (!outcome.outputs) {
+      throw new Error(outcome.message);
+    }
+    return outcome.outputs[format];
   }
 
   async function download(format, name, type) {
-    let text;
+    let content;
     try {
-      text = await output(format);
+      content = await output(format);
     } catch (error) {
-      showErrors(error.message);
+      element('summary').textContent = `Nothing to download: ${error.message}.`;
       return;
     }
     const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([text], { type }));
+    link.href = URL.createObjectURL(new Blob([content], { type }));
     link.download = name;
     document.body.append(link);
     link.click();
@@ -369,11 +356,25 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 1000);
   }
 
+  function chooseCopies(files) {
+    copies = [...files];
+    rescore();
+  }
+
+  function chooseSent(file) {
+    sent = file ?? null;
+    for (const field of GRADING) {
+      element(field.id).disabled = !sent;
+    }
+    rescore();
+  }
+
   window.copyspeedScore = {
     csv: () => output('csv'),
     json: () => output('json'),
     lastSeconds: null,
   };
+  window.copyspeedScorePage = { worker, commandLine };
 
   element('copies').addEventListener('change', (event) => chooseCopies(event.target.files));
   element('sent').addEventListener('change', (event) => chooseSent(event.target.files[0]));
@@ -382,11 +383,18 @@
   for (const field of [...SETTINGS, ...GRADING]) {
     element(field.id).addEventListener('input', () => {
       clearTimeout(typed);
-      const started = performance.now();
-      typed = setTimeout(() => update(started), 150);
+      started = performance.now();
+      typed = setTimeout(update, 150);
     });
   }
   element('settings').addEventListener('submit', (event) => event.preventDefault());
+  element('cancel').addEventListener('click', () => {
+    const done = element('progress').value;
+    worker.cancel();
+    stopped();
+    clearOutcome(`Cancelled after ${done} of ${copies.length} files. Change a setting or ` +
+      'choose the files again to score them.');
+  });
   element('download-csv').addEventListener('click', () =>
     download('csv', `${PROGRAM}.csv`, 'text/csv;charset=utf-8'),
   );
@@ -406,5 +414,5 @@
     chooseCopies(event.dataTransfer.files);
   });
 
-  update(performance.now());
+  rescore();
 })();
