@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "command/fields.hpp"
-#include "command/quoting.hpp"
 #include "copy/check_lines.hpp"
 #include "lines/fatal_error.hpp"
 #include "lines/print_item.hpp"
