@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Cross-builds copyspeed, copyspeed-score and copyspeed-listen for 64-bit Windows with Debian's
-# mingw-w64, statically (the .exe files need nothing but the system's own DLLs), and packs them
-# with the README, the licence, the README's images, the manual pages as HTML (copyspeed.1.html, ...) and the two
-# browser pages (copyspeed.html, copyspeed-score.html, made by scripts/build-web.sh) into
-# copyspeed-VERSION-windows-x86_64.zip, so that a Windows user gets both editions.
+# Cross-builds copyspeed, copyspeed-score, copyspeed-listen and copyspeed-send for 64-bit Windows
+# with Debian's mingw-w64, statically (the .exe files need nothing but the system's own DLLs), and
+# packs them with the README and its images, the licence, the manual pages as HTML
+# (copyspeed.1.html, ...) and the two browser pages (copyspeed.html, copyspeed-score.html, made by
+# scripts/build-web.sh) into copyspeed-VERSION-windows-x86_64.zip, so that a Windows user gets
+# both editions.
 #
 # Usage, from the repository's root: scripts/build-windows.sh [cmake-option ...]
 # Leaves build-windows/copyspeed.exe, build-windows/copyspeed-score.exe and the zip in
@@ -40,7 +41,7 @@ quietly "configuring" cmake -S "$repo" -B "$build" \
     -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/x86_64-w64-mingw32.cmake" -DCMAKE_BUILD_TYPE=Release \
     -DBUILD_TESTING=OFF -DCOPYSPEED_WERROR=ON -DCMAKE_CXX_FLAGS=-Wno-restrict "$@"
 quietly "building" cmake --build "$build" -j "$jobs"
-for program in copyspeed copyspeed-score copyspeed-listen; do
+for program in copyspeed copyspeed-score copyspeed-listen copyspeed-send; do
     [ -f "$build/$program.exe" ] || fail "$build/$program.exe was not built"
     # Static: the only DLLs named are the system's own.
     dlls=$(x86_64-w64-mingw32-objdump -p "$build/$program.exe" | sed -n 's/^\s*DLL Name: //p' |
@@ -54,7 +55,8 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 name=copyspeed-$version-windows-x86_64
 stage=$work/$name
 mkdir -p "$stage"
-cp "$build/copyspeed.exe" "$build/copyspeed-score.exe" "$build/copyspeed-listen.exe" "$stage/"
+cp "$build/copyspeed.exe" "$build/copyspeed-score.exe" "$build/copyspeed-listen.exe" \
+    "$build/copyspeed-send.exe" "$stage/"
 cp "$repo/README.md" "$stage/README.md"
 mapfile -t images < <(readme_images "$repo/README.md")
 for image in "${images[@]}"; do
@@ -68,7 +70,7 @@ cp "$repo/LICENSE" "$stage/LICENSE.txt"
     fail "the browser pages (scripts/build-web.sh)"
 }
 cp "$repo/build-web/copyspeed.html" "$repo/build-web/copyspeed-score.html" "$stage/"
-for page in copyspeed copyspeed-score copyspeed-listen; do
+for page in copyspeed copyspeed-score copyspeed-listen copyspeed-send; do
     mandoc -Thtml "$repo/docs/$page.1" >"$stage/$page.1.html" 2>"$work/mandoc.log" || {
         cat "$work/mandoc.log" >&2
         fail "the manual page $page.1 as HTML"
@@ -83,9 +85,10 @@ import zipfile
 
 archive, folder, *images = sys.argv[1:]
 expected = {f"{folder}/{file}" for file in ("copyspeed.exe", "copyspeed-score.exe",
-                                            "copyspeed-listen.exe", "README.md", "LICENSE.txt",
-                                            "copyspeed.1.html", "copyspeed-score.1.html",
-                                            "copyspeed-listen.1.html", "copyspeed.html",
+                                            "copyspeed-listen.exe", "copyspeed-send.exe",
+                                            "README.md", "LICENSE.txt", "copyspeed.1.html",
+                                            "copyspeed-score.1.html", "copyspeed-listen.1.html",
+                                            "copyspeed-send.1.html", "copyspeed.html",
                                             "copyspeed-score.html", *images)}
 with zipfile.ZipFile(archive) as package:
     files = {entry.filename for entry in package.infolist() if not entry.is_dir()}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace copyspeed {
 namespace {
@@ -12,25 +13,27 @@ TEST(CopyFileTest, LinesAreJoinedUntilTheEndMarker) {
         const char* name;
         std::string bytes;
         std::string copy;
+        std::vector<std::size_t> line_ends;  // where the copy stood at each line end
     } cases[] = {
-        {"carriage_returns", "PA\rRIS\r*\r", "PARIS"},
-        {"line_feeds", "PA\nRIS\n*\n", "PARIS"},
-        {"crlf", "PA\r\nRIS\r\n*\r\n", "PARIS"},
-        {"empty_lines", "PA\r\n\r\n\n\rRIS\r*", "PARIS"},
-        {"no_final_line_end", "PARIS PARIS", "PARIS PARIS"},
-        {"marker_without_line_end", "PARIS\r\n*", "PARIS"},
-        {"nothing_after_the_marker", "PA\r*\rRIS\r", "PA"},
-        {"marker_in_the_first_line", "*\r\nPARIS\r\n", ""},
-        {"not_a_marker", " *\r* \r**\r*x\r", " ** ***x"},
-        {"marker_after_crlf_lf", "A\r\n\n*\nB", "A"},
-        {"lf_after_cr_and_text", "A\r*\nB\r", "A"},
-        {"empty_file", "", ""},
-        {"blanks_kept", "  PARIS  \r", "  PARIS  "},
-        {"longer_than_an_entry", std::string(300, 'e') + "\r*\r", std::string(300, 'e')},
+        {"carriage_returns", "PA\rRIS\r*\r", "PARIS", {2, 5}},
+        {"line_feeds", "PA\nRIS\n*\n", "PARIS", {2, 5}},
+        {"crlf", "PA\r\nRIS\r\n*\r\n", "PARIS", {2, 5}},
+        {"empty_lines", "PA\r\n\r\n\n\rRIS\r*", "PARIS", {2, 2, 2, 2, 5}},
+        {"no_final_line_end", "PARIS PARIS", "PARIS PARIS", {}},
+        {"marker_without_line_end", "PARIS\r\n*", "PARIS", {5}},
+        {"nothing_after_the_marker", "PA\r*\rRIS\r", "PA", {2}},
+        {"marker_in_the_first_line", "*\r\nPARIS\r\n", "", {}},
+        {"not_a_marker", " *\r* \r**\r*x\r", " ** ***x", {2, 4, 6, 8}},
+        {"marker_after_crlf_lf", "A\r\n\n*\nB", "A", {1, 1}},
+        {"lf_after_cr_and_text", "A\r*\nB\r", "A", {1}},
+        {"empty_file", "", "", {}},
+        {"blanks_kept", "  PARIS  \r", "  PARIS  ", {9}},
+        {"longer_than_an_entry", std::string(300, 'e') + "\r*\r", std::string(300, 'e'), {300}},
     };
     for (const auto& c : cases) {
         const CopyFile file = readCopyFile(c.bytes);
         EXPECT_EQ(file.copy, c.copy) << c.name;
+        EXPECT_EQ(file.line_ends, c.line_ends) << c.name;
         EXPECT_FALSE(file.too_long) << c.name;
     }
 }
@@ -151,6 +154,42 @@ TEST(CopyFileTest, TheBlocksOfAFileDoNotChangeItsCopy) {
             EXPECT_EQ(file.too_long, expected.too_long) << block << " " << bytes.substr(0, 12);
             EXPECT_EQ(taken, whole_taken) << block << " " << bytes.substr(0, 12);
         }
+    }
+}
+
+// A text whose lines end between words: one blank between lines, none after the last.
+TEST(CopyFileTest, LinesJoinedWithABlank) {
+    const struct {
+        std::string_view bytes;
+        std::size_t limit;
+        std::string_view text;
+        bool too_long;
+    } cases[] = {
+        {"PARIS PARIS\n", 100, "PARIS PARIS", false},
+        {"PARIS\nPARIS", 100, "PARIS PARIS", false},
+        {"a\r\nb\r\n", 100, "a b", false},
+        {"a\rb\r", 100, "a b", false},
+        {"a\n\nb\n", 100, "a  b", false},  // an empty line is a line too
+        {"a\n\n", 100, "a ", false},
+        {"a\n*\nb\n", 100, "a", false},
+        {"*\na", 100, "", false},
+        {"", 100, "", false},
+        {"\n", 100, "", false},
+        {"ab\ncd", 5, "ab cd", false},
+        {"ab\ncde", 5, "ab", true},  // the blank counts
+        {"ab\nc\n", 4, "ab c", false},
+        {"abcd\n\n", 4, "abcd", true},
+    };
+    for (const auto& c : cases) {
+        const CopyFile file = readCopyFile(c.bytes, c.limit, LineJoin::blank);
+        EXPECT_EQ(file.copy, c.text) << c.bytes;
+        EXPECT_EQ(file.too_long, c.too_long) << c.bytes;
+        // Byte by byte, the same.
+        CopyFileReader reader(c.limit, LineJoin::blank);
+        for (const char byte : c.bytes) {
+            reader.feed(std::string_view(&byte, 1));
+        }
+        EXPECT_EQ(reader.finish().copy, c.text) << c.bytes;
     }
 }
 
