@@ -11,8 +11,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
 seconds=${1:-${FUZZ_SECONDS:-60}}
-# Every fuzz target, each fuzz/<target>.cpp with its seeds in fuzz/corpus/<target>/.
-mapfile -t targets < <(cd "$root/fuzz" && ls fuzz_*.cpp | sed 's/\.cpp$//')
+# Each target with the longest input it is given. The renderer checks the whole terminal after
+# every render, so that a run costs its renders: 1024 bytes still fill and scroll the screen.
+targets=(fuzz_key_decoder:4096 fuzz_entry_items:4096 fuzz_number_format:4096 fuzz_line_editor:4096
+    fuzz_renderer:1024 fuzz_program:4096 fuzz_score:4096 fuzz_send:4096)
 
 if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
     echo "usage: $0 [SECONDS]" >&2
@@ -45,12 +47,12 @@ fi
 
 quietly "configure $build" env CC=clang CXX=clang++ cmake -S "$root" -B "$build" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOPYSPEED_FUZZ=ON -DBUILD_TESTING=OFF
-quietly "build" cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+quietly "build" cmake --build "$build" -j "$(nproc)" --target "${targets[@]%%:*}"
 
-# One target: its run, then what it found kept in build-fuzz/fuzz-findings/<target>/ and told
+# One target (NAME:MAX_LEN): its run, then what it found kept in build-fuzz/fuzz-findings/<target>/ and told
 # in $work/<target>/report, its line of the summary in $work/<target>/summary.
 fuzz_target() {
-    local target=$1
+    local target=${1%%:*} max_len=${1#*:}
     local corpus="$work/$target/corpus" artifacts="$work/$target/artifacts" log="$work/$target/log"
     local report="$work/$target/report"
     mkdir -p "$corpus" "$artifacts"
@@ -61,7 +63,7 @@ fuzz_target() {
 
     local status=0
     # -timeout turns an input that runs for seconds (a loop that spins) into a finding.
-    (cd "$artifacts" && "$build/fuzz/$target" -max_total_time="$seconds" -max_len=4096 \
+    (cd "$artifacts" && "$build/fuzz/$target" -max_total_time="$seconds" -max_len="$max_len" \
         -timeout=10 -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus") \
         >"$log" 2>&1 || status=$?
 
@@ -96,18 +98,18 @@ fuzz_target() {
 jobs=$(nproc)
 echo "== ${#targets[@]} targets, ${seconds} s each, $jobs at a time"
 running=0
-for target in "${targets[@]}"; do
+for entry in "${targets[@]}"; do
     if [[ $running -ge $jobs ]]; then
         wait -n || true
         running=$((running - 1))
     fi
-    fuzz_target "$target" &
+    fuzz_target "$entry" &
     running=$((running + 1))
 done
 wait || true
 
 failed=0
-for target in "${targets[@]}"; do
+for target in "${targets[@]%%:*}"; do
     cat "$work/$target/summary" 2>/dev/null || echo "$target: did not run"
     if [[ -s "$work/$target/report" || ! -f "$work/$target/summary" ]]; then
         failed=1

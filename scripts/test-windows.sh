@@ -52,38 +52,33 @@ fi
 bash "$repo/scripts/build-windows.sh" -DBUILD_TESTING=ON -DCMAKE_CROSSCOMPILING_EMULATOR=wine \
     -DGTest_DIR="$gtest_prefix/lib/cmake/GTest" -DCMAKE_FIND_ROOT_PATH="/usr/x86_64-w64-mingw32;$gtest_prefix"
 
-# A test that failed in a moment and wrote nothing at all never ran: wine did not start its
-# process under the load of the tests beside it (seen once on a fresh machine). Those alone run
-# again, one at a time; a test that said anything stands as it failed.
-status=0
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --output-junit "$work/ctest.xml" \
-    >"$work/ctest.log" 2>&1 || status=$?
-read_ctest_summary "$work/ctest.log"
-if [ "$status" -ne 0 ]; then
-    mapfile -t silent < <(python3 - "$work/ctest.xml" <<'PYTHON'
-import sys
-import xml.etree.ElementTree as ET
+# The tests that printed nothing at all: under load, and most of all with a prefix just made, wine
+# now and then fails to start a program, which then neither runs nor says anything.
+silent_tests() {
+    awk '/^[0-9]+\/[0-9]+ Testing: / { name = substr($0, index($0, "Testing: ") + 9) }
+         /^Output:$/ { getline; output = 1; empty = 1; next }
+         output && /^<end of output>$/ { if (empty) print name; output = 0; next }
+         output { empty = 0 }' "$build/Testing/Temporary/LastTest.log" | sort -u
+}
 
-for case in ET.parse(sys.argv[1]).getroot().iter("testcase"):
-    failed = case.get("status") == "fail" or case.find("failure") is not None
-    output = "".join(case.findtext(tag) or "" for tag in ("system-out", "system-err"))
-    if failed and not output.strip() and float(case.get("time", "0")) < 1:
-        print(case.get("name"))
-PYTHON
-    )
-    if [ ${#silent[@]} -eq 0 ] || [ "${#silent[@]}" -ne "$ctest_failed" ]; then
+if ! ctest --test-dir "$build" --output-on-failure -j "$jobs" >"$work/ctest.log" 2>&1; then
+    cut -d: -f2- "$build/Testing/Temporary/LastTestsFailed.log" | sort -u >"$work/failed"
+    silent_tests >"$work/silent"
+    # A test that failed with something to say has failed; one that never started runs again,
+    # alone, and must pass then.
+    if [ -n "$(comm -23 "$work/failed" "$work/silent")" ]; then
         cat "$work/ctest.log" >&2
         fail "tests under wine"
     fi
-    echo "test-windows: again, as they wrote nothing: ${silent[*]}"
-    pattern=$(printf '^%s$|' "${silent[@]}" | sed 's/[]*+?(){}.\\[]/\\&/g; s/|$//')
-    if ! ctest --test-dir "$build" --output-on-failure -R "$pattern" >"$work/rerun.log" 2>&1; then
+    echo "test-windows: $(wc -l <"$work/failed") tests printed nothing (wine did not start them); once more, one at a time:"
+    sed 's/^/  /' "$work/failed"
+    if ! ctest --test-dir "$build" --output-on-failure --rerun-failed >"$work/rerun.log" 2>&1; then
         cat "$work/ctest.log" "$work/rerun.log" >&2
         fail "tests under wine"
     fi
-    ctest_passed=$ctest_total
-    ctest_failed=0
 fi
+read_ctest_summary "$work/ctest.log"
 grep -E '^Total Test time' "$work/ctest.log" || true
-echo "test-windows: $ctest_passed of $ctest_total tests passed, in ${SECONDS}s"
-report_tests windows "$ctest_passed" "$ctest_failed"
+# Every test that failed above has passed since, run again, or the script has stopped.
+echo "test-windows: $ctest_total tests passed, in ${SECONDS}s"
+report_tests windows "$ctest_total" 0
