@@ -65,6 +65,8 @@ report_tests() {
     if [ -n "${COPYSPEED_TALLY:-}" ]; then
         echo "$1 $2 $3" >>"$COPYSPEED_TALLY"
     fi
+}
+
 # The images the README shows (`![...](docs/NAME.png)`), one path a line relative to the README:
 # wherever the README is shipped they are shipped beside it under the same paths.
 readme_images() {
