@@ -13,7 +13,8 @@ from tests.support.morse_wav import keyed, wav_bytes
 from tests.support.programs import command, is_windows_build
 
 PROGRAM_PATH = os.environ.get("COPYSPEED_LISTEN", "build/copyspeed-listen")
-PROGRAM = command(PROGRAM_PATH)
+# A script is the node build; a .exe the Windows build, run through wine off Windows.
+PROGRAM = ["node", os.path.abspath(PROGRAM_PATH)] if PROGRAM_PATH.endswith(".js") else command(PROGRAM_PATH)
 WINDOWS = is_windows_build(PROGRAM_PATH)
 VERSION = os.environ.get("COPYSPEED_VERSION", "1.0.0")
 TRY_HELP = "Try 'copyspeed-listen --help' for more information.\n"
