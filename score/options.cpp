@@ -283,15 +283,8 @@ std::string helpText() {
         "in at the same settings. FILE '-' is standard input.\n\n";
     text += "Options:\n";
     for (const CommandOption& option : OPTIONS) {
-        text += option.id == OptionId::help ? "  -h, " : "  ";
-        text += option.name;
-        if (!option.value_name.empty()) {
-            text += ' ';
-            text += option.value_name;
-        }
-        text += "\n      ";
-        text += option.help;
-        text += '\n';
+        text += optionHelp(option.id == OptionId::help ? 'h' : '\0', option.name, option.value_name,
+                           option.help);
     }
     text +=
         "\nExit status: 0 if every copy is legal (and, with --sent, passes); 1 if a copy is\n"
