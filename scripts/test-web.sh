@@ -48,6 +48,8 @@ python_tests process_tests.stream_mode_test COPYSPEED=build-web/copyspeed-stream
 python_tests process_tests.send_test COPYSPEED_SEND=build-web/copyspeed-send.js
 python_tests process_tests.send_editions_test COPYSPEED_SEND=build-web/copyspeed-send.js \
     COPYSPEED_SEND_REFERENCE=build/copyspeed-send
+python_tests process_tests.listen_test COPYSPEED_LISTEN=build-web/copyspeed-listen.js \
+    COPYSPEED_SEND=build/copyspeed-send
 
 for test in browser_tests/*.test.mjs; do
     status=0
