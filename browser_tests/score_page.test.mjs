@@ -355,6 +355,8 @@ describe('copyspeed-score page', () => {
         await choose(page, 'sent', folder, [c.sent]);
       }
       await choose(page, 'copies', folder, ['a.txt']);
+      // The first run over, whatever it gave.
+      await page.evaluate(() => window.copyspeedScore.csv().catch(() => null));
       const before = await layout(page);
       for (const [id, value] of Object.entries(c.fields)) {
         await setField(page, id, value);
@@ -405,7 +407,7 @@ describe('copyspeed-score page, its worker', () => {
     await page.waitForFunction(() => document.getElementById('progress').value > 0);
     // The page runs its own script while the pile is scored: the run is not over yet.
     const during = await page.evaluate(() => ({
-      shown: !document.getElementById('scoring').hidden,
+      shown: getComputedStyle(document.getElementById('scoring')).visibility === 'visible',
       value: document.getElementById('progress').value,
       max: document.getElementById('progress').max,
       text: document.getElementById('progress-text').textContent,
@@ -416,7 +418,7 @@ describe('copyspeed-score page, its worker', () => {
     assert.match(during.text, new RegExp(`^${during.value} of ${names.length} files scored$`));
     await page.click('#cancel');
     assert.match(await page.$eval('#summary', (e) => e.textContent), /^Cancelled after \d+ of 400 files/);
-    assert.equal(await page.$eval('#scoring', (e) => e.hidden), true);
+    assert.equal(await page.$eval('#scoring', (e) => getComputedStyle(e).visibility), 'hidden');
     assert.equal(await page.$$eval('#scores tbody tr', (rows) => rows.length), 0);
     await assert.rejects(page.evaluate(() => window.copyspeedScore.csv()), /cancelled/);
 

@@ -160,15 +160,16 @@
     element('progress-text').textContent = `${done} of ${total} files scored`;
   }
 
+  // The progress keeps its place when idle, so that a run shown and gone moves nothing.
   function running(total) {
-    element('scoring').hidden = false;
+    element('scoring').classList.remove('idle');
     element('cancel').disabled = false;
     showProgress(0, total);
   }
 
   function stopped() {
     element('cancel').disabled = true;
-    element('scoring').hidden = true;
+    element('scoring').classList.add('idle');
   }
 
   // --- The outcome
