@@ -22,39 +22,50 @@ std::variant<Grading, std::string> gradingFrom(const ScoreOptions& options, cons
     return Grading{SentText(text.copy), gradingRules(options)};
 }
 
-int scorePileInFormats(const ScoreOptions& options, const std::vector<OutputFormat>& formats,
-                       const std::function<CopyRead(std::size_t)>& read,
-                       const std::function<void(std::size_t, std::string_view)>& write,
-                       const Grading* grading) {
-    std::vector<Report> reports;
-    reports.reserve(formats.size());
-    for (std::size_t i = 0; i < formats.size(); ++i) {
-        reports.emplace_back(formats[i], options.settings, options.files.size() > 1,
-                             grading != nullptr);
-        write(i, reports.back().opening());
+PileRun::PileRun(const ScoreOptions& options, const std::vector<OutputFormat>& formats,
+                 const Grading* grading)
+    : files_(options.files), settings_(options.settings), grading_(grading) {
+    reports_.reserve(formats.size());
+    for (const OutputFormat format : formats) {
+        reports_.emplace_back(format, options.settings, options.files.size() > 1,
+                              grading != nullptr);
     }
-    int status = EXIT_ALL_LEGAL;
-    for (std::size_t index = 0; index < options.files.size(); ++index) {
-        CopyScore score;
-        const CopyRead copy = read(index);
-        if (const auto* file = std::get_if<CopyFile>(&copy)) {
-            score = scoreCopy(*file, options.settings, grading);
-        } else {
-            score.status = CopyStatus::unreadable;
-        }
-        for (std::size_t i = 0; i < reports.size(); ++i) {
-            write(i, reports[i].fileOutput(options.files[index], score));
-        }
-        status = std::max(status, exitStatusFor(score));
+}
+
+std::vector<std::string> PileRun::opening() const {
+    std::vector<std::string> pieces;
+    pieces.reserve(reports_.size());
+    for (const Report& report : reports_) {
+        pieces.push_back(report.opening());
     }
-    return status;
+    return pieces;
+}
+
+std::vector<std::string> PileRun::next(const CopyRead& copy) {
+    CopyScore score;
+    if (const auto* file = std::get_if<CopyFile>(&copy)) {
+        score = scoreCopy(*file, settings_, grading_);
+    } else {
+        score.status = CopyStatus::unreadable;
+    }
+    std::vector<std::string> pieces;
+    pieces.reserve(reports_.size());
+    for (Report& report : reports_) {
+        pieces.push_back(report.fileOutput(files_.at(index_), score));
+    }
+    ++index_;
+    status_ = std::max(status_, exitStatusFor(score));
+    return pieces;
 }
 
 int scorePile(const ScoreOptions& options, const std::function<CopyRead(std::size_t)>& read,
               const std::function<void(std::string_view)>& write, const Grading* grading) {
-    return scorePileInFormats(
-        options, {options.format}, read,
-        [&write](std::size_t /*format*/, std::string_view piece) { write(piece); }, grading);
+    PileRun run(options, {options.format}, grading);
+    write(run.opening().front());
+    for (std::size_t index = 0; !run.done(); ++index) {
+        write(run.next(read(index)).front());
+    }
+    return run.exitStatus();
 }
 
 PileOutput scoreInMemory(const ScoreOptions& options,

@@ -12,6 +12,7 @@
 #include "command/copy_file.hpp"
 #include "score/copy_score.hpp"
 #include "score/options.hpp"
+#include "score/report.hpp"
 
 namespace copyspeed {
 
@@ -30,12 +31,29 @@ std::variant<Grading, std::string> gradingFrom(const ScoreOptions& options, cons
 int scorePile(const ScoreOptions& options, const std::function<CopyRead(std::size_t)>& read,
               const std::function<void(std::string_view)>& write, const Grading* grading = nullptr);
 
-// The same run written in several formats at once, each file read and scored once: `write` is
-// given the index in `formats` of the output that each piece belongs to.
-int scorePileInFormats(const ScoreOptions& options, const std::vector<OutputFormat>& formats,
-                       const std::function<CopyRead(std::size_t)>& read,
-                       const std::function<void(std::size_t, std::string_view)>& write,
-                       const Grading* grading = nullptr);
+// The same run taken a file at a time by a caller that reads each file itself, written in several
+// formats at once, each file scored once: every piece is a list with one output per format.
+class PileRun {
+  public:
+    // `grading` (with --sent) must outlive the run.
+    PileRun(const ScoreOptions& options, const std::vector<OutputFormat>& formats,
+            const Grading* grading = nullptr);
+
+    // What comes before the first file.
+    [[nodiscard]] std::vector<std::string> opening() const;
+    // The output of the next file of the options, from its copy as read.
+    std::vector<std::string> next(const CopyRead& copy);
+    [[nodiscard]] bool done() const { return index_ == files_.size(); }
+    [[nodiscard]] int exitStatus() const { return status_; }
+
+  private:
+    std::vector<std::string> files_;
+    MeasurementSettings settings_;
+    std::vector<Report> reports_;
+    const Grading* grading_;
+    std::size_t index_ = 0;
+    int status_ = EXIT_ALL_LEGAL;
+};
 
 struct PileOutput {
     std::string output;  // what copyspeed-score writes to standard output
