@@ -87,6 +87,14 @@ const STATES = [
       await page.waitForFunction(() => document.querySelector('#scores th.passed') !== null);
     },
   },
+  {
+    name: 'the score page with a graded pile, in the dark theme',
+    url: SCORE_PAGE,
+    reach: async (page) => {
+      await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
+      await STATES.find((state) => state.name === 'the score page with a graded pile').reach(page);
+    },
+  },
 ];
 
 let chromium;
