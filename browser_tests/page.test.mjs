@@ -436,6 +436,9 @@ describe('the page for a screen reader', () => {
           }
           await client.send('Input.insertText', { text: key.compose });
           await client.detach();
+          // The terminal sends a composition once its events are over, as a person's next key
+          // comes after it.
+          await new Promise((resolve) => setTimeout(resolve, 100));
         } else {
           await typeKeys(page, [key]);
         }

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <utility>
+#include <vector>
 
 namespace copyspeed {
 namespace {
@@ -69,7 +71,8 @@ EditDistanceTo::EditDistanceTo(std::string_view target)
             row = rows++;
         }
     }
-    match_masks_.assign(std::size_t{rows} * blocks_, 0);
+    // The stripes' lanes below the last block read on past the last row.
+    match_masks_.assign((std::size_t{rows} * blocks_) + MOST_LANES, 0);
     for (std::size_t i = 0; i < target.size(); ++i) {
         const std::uint32_t row = row_of_.at(static_cast<std::uint8_t>(target[i]));
         match_masks_[(row * blocks_) + (i / BLOCK_ROWS)] |= ONE << (i % BLOCK_ROWS);
@@ -77,23 +80,84 @@ EditDistanceTo::EditDistanceTo(std::string_view target)
 }
 
 std::size_t EditDistanceTo::from(std::string_view text) const {
+    // The widest kernel whose stripe the target fills.
+    for (const StripeKernel& stripes : stripeKernels()) {
+        if (stripes.lanes <= blocks_) {
+            return from(text, &stripes);
+        }
+    }
+    return from(text, nullptr);
+}
+
+std::size_t EditDistanceTo::from(std::string_view text, const StripeKernel* stripes) const {
     const std::size_t longer = std::max(target_size_, text.size());
     if (target_size_ == 0 || text.empty()) {
         return longer;
     }
-    if (const std::optional<std::size_t> close = closeDistance(text, DIAGONAL_LIMIT)) {
-        return *close;
+    const Close close = closeDistance(text, DIAGONAL_LIMIT);
+    if (close.distance) {
+        return *close.distance;
+    }
+    // The stripes need one whole stripe of blocks, and the masks' places in 32 bits.
+    if (stripes != nullptr && (stripes->lanes > blocks_ ||
+                               match_masks_.size() > std::numeric_limits<std::uint32_t>::max())) {
+        stripes = nullptr;
     }
     // The first band: the cells within BLOCK_ROWS of the diagonals between the two corners, as
     // a copy beyond DIAGONAL_LIMIT errors still mostly keeps to them. What a band pass returns
     // beyond its band is an upper bound on the distance (it overestimates only), and a band as
     // wide as the distance is exact: so one exact pass at most follows.
     const std::size_t band = longer - std::min(target_size_, text.size()) + BLOCK_ROWS;
+    // A text the diagonals found far from the target would only learn a bound from the band.
+    if (stripes != nullptr && (close.far || stripesPay(*stripes, band))) {
+        return inStripes(text, *stripes);
+    }
     const std::size_t bound = withinBand(text, band);
     if (bound <= band || band >= longer) {
         return bound;
     }
+    if (stripes != nullptr && stripesPay(*stripes, bound)) {
+        return inStripes(text, *stripes);
+    }
     return withinBand(text, bound);
+}
+
+bool EditDistanceTo::stripesPay(const StripeKernel& stripes, std::size_t band) const {
+    // A band pass meets the blocks of 2 x band rows in a column, one at a time; the stripes all
+    // the blocks, `lanes` a step, a step costing about STRIPE_STEP_COST blocks one at a time.
+    constexpr std::size_t STRIPE_STEP_COST = 2;
+    const std::size_t band_blocks = std::min(blocks_, (2 * band / BLOCK_ROWS) + 1);
+    return band_blocks * stripes.lanes >= STRIPE_STEP_COST * blocks_;
+}
+
+// The whole table in stripes from the top, each handing the differences at its last row to the
+// next, the last stripe's lanes below the last block unused; the distance is the target's length
+// (the first column) and the differences along its last row.
+std::size_t EditDistanceTo::inStripes(std::string_view text, const StripeKernel& stripes) const {
+    const std::size_t columns = text.size();
+    constexpr std::size_t PAD = MOST_LANES - 1;
+    std::vector<std::uint32_t> rows_reversed(columns + (2 * PAD), 0);
+    for (std::size_t c = 0; c < columns; ++c) {
+        rows_reversed[columns + PAD - 1 - c] =
+            row_of_[static_cast<std::uint8_t>(text[c])] * static_cast<std::uint32_t>(blocks_);
+    }
+    // Along the top row the distance from a prefix of the text to nothing grows by one.
+    std::vector<std::uint64_t> plus(columns + PAD, ONE);
+    std::vector<std::uint64_t> minus(columns + PAD, 0);
+    const StripeJob job = {match_masks_.data(), rows_reversed.data(), columns, plus.data(),
+                           minus.data()};
+    const auto target_last_bit = static_cast<unsigned>((target_size_ - 1) % BLOCK_ROWS);
+    for (std::size_t first = 0; first < blocks_; first += stripes.lanes) {
+        const std::size_t last_lane = std::min(stripes.lanes, blocks_ - first) - 1;
+        stripes.run(job, first, last_lane,
+                    first + last_lane == blocks_ - 1 ? target_last_bit : BLOCK_ROWS - 1);
+    }
+    std::size_t distance = target_size_;
+    for (std::size_t c = 0; c < columns; ++c) {
+        distance =
+            distance + static_cast<std::size_t>(plus[c]) - static_cast<std::size_t>(minus[c]);
+    }
+    return distance;
 }
 
 // The diagonals give up no sooner than this many edits, which a few errors close together reach.
@@ -101,15 +165,15 @@ constexpr std::ptrdiff_t GIVE_UP_AFTER = 16;
 
 // Ukkonen's and Landau and Vishkin's furthest reaching diagonals: for d = 0, 1, ..., the last
 // row of the text that each diagonal reaches with d edits, sliding on along equal characters.
-std::optional<std::size_t> EditDistanceTo::closeDistance(std::string_view text,
-                                                         std::size_t limit) const {
+EditDistanceTo::Close EditDistanceTo::closeDistance(std::string_view text,
+                                                    std::size_t limit) const {
     const auto rows = static_cast<std::ptrdiff_t>(text.size());
     const auto columns = static_cast<std::ptrdiff_t>(target_size_);
     const auto most = static_cast<std::ptrdiff_t>(limit);
     // The diagonal of the last cell; diagonal k holds the cells (i, i + k).
     const std::ptrdiff_t goal = columns - rows;
     if (goal > most || -goal > most) {
-        return std::nullopt;
+        return {};
     }
     // Below any row, so that one more is still below every row.
     constexpr std::ptrdiff_t UNREACHED = -2;
@@ -140,16 +204,16 @@ std::optional<std::size_t> EditDistanceTo::closeDistance(std::string_view text,
             furthest = std::max(furthest, row);
         }
         if (d >= goal && d >= -goal && at(reached, goal) == rows) {
-            return static_cast<std::size_t>(d);
+            return {static_cast<std::size_t>(d), false};
         }
         // A text that after d edits has come less than half as far as a steady pace to the end
         // within `limit` edits would is most likely farther: the blocks take it on, for less.
         if (d >= GIVE_UP_AFTER && 2 * furthest * most < rows * d) {
-            return std::nullopt;
+            return {std::nullopt, true};
         }
         std::swap(before, reached);
     }
-    return std::nullopt;
+    return {};
 }
 
 // Ukkonen's cut-off in blocks: a cell farther than `band` from the diagonal holds more than

@@ -32,9 +32,10 @@ mapfile -t sources < <(git ls-files -- '*.cpp' | grep -E '^(numbers|lines|encodi
     grep -v -e '_windows\.cpp$' -e '^tests/windows/' "${web_entries[@]/#/-e}")
 echo "lint: clang-tidy on ${#sources[@]} sources and unit tests"
 # The configuration's header filter covers the headers these sources include; xargs fails when
-# any run does.
+# any run does. The GCC build's commands may hold a GCC warning option that clang lacks.
 printf '%s\n' "${sources[@]}" |
-    xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet >"$build/clang-tidy.log" 2>&1 || {
+    xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet \
+        --extra-arg=-Wno-unknown-warning-option >"$build/clang-tidy.log" 2>&1 || {
     grep -E 'error:|warning:' -A3 "$build/clang-tidy.log" >&2 || cat "$build/clang-tidy.log" >&2
     echo "lint: clang-tidy found problems" >&2
     exit 1

@@ -6,114 +6,70 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
-#include <string>
 #include <string_view>
 #include <vector>
 
-#include "backend/key_decoder.hpp"
-#include "backend/screen_text.hpp"
-#include "backend/stream_support.hpp"
+#include "backend/stream_terminal.hpp"
 
 namespace copyspeed {
 namespace {
 
 constexpr std::size_t READ_BLOCK_SIZE = 4096;
 
-// Writes all of `data` through partial writes; the errno value of a failure, 0 when all went.
-int writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t written = write(fd, data.data(), data.size());
-        if (written < 0 && errno != EINTR) {
-            return errno;
-        }
-        if (written > 0) {
-            data.remove_prefix(static_cast<std::size_t>(written));
-        }
-    }
-    return 0;
-}
-
-class NodeStreamMode final : public Terminal {
+// A plain read of standard input: node has no signal to wake it. A read that fails ends the
+// input as its end does.
+class StandardInput final : public ByteSource {
   public:
-    Input waitForInput(const Screen& /*screen*/) override {
-        Input input;
-        while (input.events.empty() && !nothingLeft()) {
-            if (decoded_.empty()) {
-                readBlock();
-            } else {
-                takeKeysUpToBreak(decoded_, input.events);
-            }
+    bool awaitBytes(std::vector<std::uint8_t>& bytes) override {
+        const ssize_t count = read(STDIN_FILENO, block_.data(), block_.size());
+        if (count < 0 && errno == EINTR) {
+            return true;
         }
-        input.ended = nothingLeft();
-        return input;
+        if (count <= 0) {
+            read_error_ = count < 0 ? errno : 0;
+            return false;
+        }
+        bytes.insert(bytes.end(), block_.begin(), block_.begin() + count);
+        return true;
     }
 
-    // A key is taken from the input only when the program waits for one.
-    Input pollInput(const Screen& /*screen*/) override {
-        Input input;
-        input.ended = nothingLeft();
-        return input;
-    }
+    void takeEvents(Terminal::Input& /*input*/) override {}
+    [[nodiscard]] int readError() const override { return read_error_; }
 
-    // A failed read of the input, or a screen not written whole, is said and gives status 1: a
-    // lost screen is never reported as success.
-    int finish(const Screen& screen) override {
-        if (!finished_) {
-            finished_ = true;
-            if (read_error_ != 0) {
-                complain("read error", read_error_);
+  private:
+    std::array<std::uint8_t, READ_BLOCK_SIZE> block_{};
+    int read_error_ = 0;
+};
+
+// Writes through partial writes.
+class DescriptorSink final : public ByteSink {
+  public:
+    explicit DescriptorSink(int fd) : fd_(fd) {}
+
+    int writeAll(std::string_view data) override {
+        while (!data.empty()) {
+            const ssize_t written = write(fd_, data.data(), data.size());
+            if (written < 0 && errno != EINTR) {
+                return errno;
             }
-            const int write_error = writeAll(STDOUT_FILENO, screenAsText(screen));
-            if (write_error != 0) {
-                complain("write error", write_error);
+            if (written > 0) {
+                data.remove_prefix(static_cast<std::size_t>(written));
             }
-            status_ = read_error_ != 0 || write_error != 0 ? 1 : 0;
         }
-        return status_;
+        return 0;
     }
 
   private:
-    // The next byte, not a timer, tells a lone Esc from an escape sequence, so the bytes all
-    // count as arriving at once. A read that fails ends the input as its end does.
-    void readBlock() {
-        const ssize_t count = read(STDIN_FILENO, block_.data(), block_.size());
-        if (count < 0 && errno == EINTR) {
-            return;
-        }
-        std::vector<InputEvent> events;
-        if (count > 0) {
-            for (ssize_t index = 0; index < count; ++index) {
-                decoder_.feed(block_[static_cast<std::size_t>(index)], 0, events);
-            }
-        } else {
-            read_error_ = count < 0 ? errno : 0;
-            decoder_.finish(events);
-            input_ended_ = true;
-        }
-        decoded_.insert(decoded_.end(), events.begin(), events.end());
-    }
-
-    static void complain(std::string_view what, int error) {
-        writeAll(STDERR_FILENO, errorLine(what, error));
-    }
-
-    [[nodiscard]] bool nothingLeft() const { return input_ended_ && decoded_.empty(); }
-
-    std::array<std::uint8_t, READ_BLOCK_SIZE> block_{};
-    KeyDecoder decoder_;
-    std::deque<InputEvent> decoded_;  // decoded, not yet delivered
-    int read_error_ = 0;
-    bool input_ended_ = false;
-    bool finished_ = false;
-    int status_ = 0;
+    int fd_;
 };
 
 }  // namespace
 
 std::unique_ptr<Terminal> openNodeStreamMode() {
-    return std::make_unique<NodeStreamMode>();
+    return openStreamTerminal(std::make_unique<StandardInput>(),
+                              std::make_unique<DescriptorSink>(STDOUT_FILENO),
+                              std::make_unique<DescriptorSink>(STDERR_FILENO));
 }
 
 }  // namespace copyspeed

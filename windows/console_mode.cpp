@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "backend/stream_terminal.hpp"
 #include "backend/terminal_view.hpp"
 #include "windows/console_cells.hpp"
 #include "windows/console_control.hpp"
@@ -164,26 +164,13 @@ class ConsoleMode final : public Terminal {
                     resized_ = true;
                 }
             }
-            keys_.insert(keys_.end(), events.begin(), events.end());
+            keys_.add(events);
         }
         deliver(input);
     }
 
-    // Keys up to a break request, or the break request alone, as the key decoder gives them.
-    void deliver(Input& input) {
-        while (!keys_.empty()) {
-            const bool is_break = keys_.front().kind == InputEvent::Kind::break_request;
-            if (is_break && !input.events.empty()) {
-                return;
-            }
-            input.events.push_back(keys_.front());
-            keys_.pop_front();
-            if (is_break) {
-                keys_.clear();
-                return;
-            }
-        }
-    }
+    // Keys up to a break request, or the break request alone, as the stream modes hand them on.
+    void deliver(Input& input) { keys_.takeUpToBreak(input.events); }
 
     // The window's size and place in the buffer, read afresh: a change draws everything.
     void readWindow() {
@@ -307,7 +294,7 @@ class ConsoleMode final : public Terminal {
     ControlHandler handler_;
     std::optional<ConsoleState> state_;
     ConsoleKeyTranslator translator_;
-    std::deque<InputEvent> keys_;  // translated, not yet delivered
+    PendingKeys keys_;  // translated, not yet delivered
     std::array<ConsoleCell, SCREEN_CELLS> shown_{};
     TerminalSize size_;
     SHORT left_ = 0;

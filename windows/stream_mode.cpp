@@ -7,16 +7,13 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <thread>
-#include <utility>
 #include <vector>
 
-#include "backend/key_decoder.hpp"
-#include "backend/screen_text.hpp"
-#include "backend/stream_support.hpp"
+#include "backend/stream_terminal.hpp"
 #include "windows/console_control.hpp"
 #include "windows/windows_io.hpp"
 
@@ -100,14 +97,16 @@ class Utf8ConsoleOutput {
     UINT previous_ = 0;
 };
 
-class StreamMode final : public Terminal {
+// The reader thread's blocks, and the control handler's events, which wake a wait on an input
+// that stays open and silent.
+class ReaderSource final : public ByteSource {
   public:
-    StreamMode(HANDLE input, HANDLE output) : output_(output), reader_(readBlocks, input, inbox_) {}
-    StreamMode(const StreamMode&) = delete;
-    StreamMode& operator=(const StreamMode&) = delete;
+    explicit ReaderSource(HANDLE input) : reader_(readBlocks, input, inbox_) {}
+    ReaderSource(const ReaderSource&) = delete;
+    ReaderSource& operator=(const ReaderSource&) = delete;
     // A reader that has seen the end is joined: under wine, a thread still on its way out as the
     // process exits had the process killed. One blocked on an open, silent input is left behind.
-    ~StreamMode() override {
+    ~ReaderSource() override {
         bool ended = false;
         {
             const std::scoped_lock lock(inbox_->mutex);
@@ -120,101 +119,68 @@ class StreamMode final : public Terminal {
         }
     }
 
-    Input waitForInput(const Screen& screen) override {
-        Input input = pollInput(screen);
-        while (input.events.empty() && !input.ended && !input.terminate) {
-            if (!decoded_.empty()) {
-                takeKeysUpToBreak(decoded_, input.events);
-            } else {
-                awaitBytes();
-            }
-            takeControlEvents(input);
-            input.ended = nothingLeft();
-        }
-        return input;
-    }
-
-    // Control events only: a key is taken from the input only when the program waits for one.
-    Input pollInput(const Screen& /*screen*/) override {
-        Input input;
-        takeControlEvents(input);
-        input.ended = nothingLeft();
-        return input;
-    }
-
-    // A failed read of the input, or a screen not written whole, is said and gives status 1: a
-    // lost screen is never reported as success.
-    int finish(const Screen& screen) override {
-        if (!finished_) {
-            finished_ = true;
-            int read_error = 0;
-            {
-                const std::scoped_lock lock(inbox_->mutex);
-                read_error = inbox_->read_error;
-            }
-            if (read_error != 0) {
-                complain("read error", read_error);
-            }
-            int write_error = 0;
-            {
-                const Utf8ConsoleOutput utf8(output_);
-                write_error = writeAll(output_, screenAsText(screen));
-            }
-            if (write_error != 0) {
-                complain("write error", write_error);
-            }
-            status_ = read_error != 0 || write_error != 0 ? 1 : 0;
-        }
-        return status_;
-    }
-
-  private:
-    // Takes the block that waits and decodes it, or sleeps until a block, the end or a control
-    // event comes. Control events first: a block waiting beside one stays untaken for now. The
-    // bytes all count as arriving at once: the next byte, not a timer, tells a lone Esc from an
-    // escape sequence.
-    void awaitBytes() {
+    // Takes the block that waits, or sleeps until a block, the end or a control event comes.
+    // Control events first: a block waiting beside one stays untaken for now.
+    bool awaitBytes(std::vector<std::uint8_t>& bytes) override {
         if (control_flags.interrupt || control_flags.terminate) {
-            return;
+            return true;
         }
-        std::vector<InputEvent> events;
         {
             const std::scoped_lock lock(inbox_->mutex);
             if (inbox_->holds_block) {
-                for (const std::uint8_t byte : inbox_->block) {
-                    decoder_.feed(byte, 0, events);
-                }
+                bytes.insert(bytes.end(), inbox_->block.begin(), inbox_->block.end());
                 inbox_->holds_block = false;
                 inbox_->taken.notify_one();
-            } else if (inbox_->ended) {
-                decoder_.finish(events);
-                ended_ = true;
+                return true;
+            }
+            if (inbox_->ended) {
+                return false;
             }
         }
-        if (events.empty() && !ended_) {
-            const std::array<HANDLE, 2> wake{inbox_->ready, ControlHandler::wakeEvent()};
-            WaitForMultipleObjects(wake.size(), wake.data(), FALSE, INFINITE);
-        }
-        decoded_.insert(decoded_.end(), events.begin(), events.end());
+        const std::array<HANDLE, 2> wake{inbox_->ready, ControlHandler::wakeEvent()};
+        WaitForMultipleObjects(wake.size(), wake.data(), FALSE, INFINITE);
+        return true;
     }
 
-    [[nodiscard]] bool nothingLeft() const { return ended_ && decoded_.empty(); }
+    void takeEvents(Terminal::Input& input) override { takeControlEvents(input); }
 
+    [[nodiscard]] int readError() const override {
+        const std::scoped_lock lock(inbox_->mutex);
+        return inbox_->read_error;
+    }
+
+  private:
     ControlHandler handler_;
     std::shared_ptr<Inbox> inbox_ = std::make_shared<Inbox>();
-    KeyDecoder decoder_;
-    std::deque<InputEvent> decoded_;  // decoded, not yet delivered
-    HANDLE output_;
     std::thread reader_;
-    bool ended_ = false;
-    bool finished_ = false;
-    int status_ = 0;
+};
+
+// A handle written through; the screen's in UTF-8 while it is a console.
+class HandleSink final : public ByteSink {
+  public:
+    enum class Text : std::uint8_t { as_is, utf8 };
+    HandleSink(HANDLE handle, Text text) : handle_(handle), text_(text) {}
+
+    int writeAll(std::string_view data) override {
+        if (text_ == Text::utf8) {
+            const Utf8ConsoleOutput utf8(handle_);
+            return copyspeed::writeAll(handle_, data);
+        }
+        return copyspeed::writeAll(handle_, data);
+    }
+
+  private:
+    HANDLE handle_;
+    Text text_;
 };
 
 }  // namespace
 
 std::unique_ptr<Terminal> openStreamMode(void* input, void* output) {
-    return std::make_unique<StreamMode>(input, output);
+    return openStreamTerminal(
+        std::make_unique<ReaderSource>(input),
+        std::make_unique<HandleSink>(output, HandleSink::Text::utf8),
+        std::make_unique<HandleSink>(GetStdHandle(STD_ERROR_HANDLE), HandleSink::Text::as_is));
 }
 
 }  // namespace copyspeed

@@ -46,10 +46,6 @@ int writeAll(void* handle, std::string_view data) {
     return 0;
 }
 
-void complain(std::string_view what, int error) {
-    writeAll(GetStdHandle(STD_ERROR_HANDLE), errorLine(what, error));
-}
-
 void takeControlEvents(Terminal::Input& input) {
     if (control_flags.interrupt.exchange(false)) {
         input.events.push_back(InputEvent{InputEvent::Kind::break_request, Key{}});

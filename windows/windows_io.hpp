@@ -16,9 +16,6 @@ int errnoForWindowsError(std::uint32_t error);
 // else the errno value that says why not.
 int writeAll(void* handle, std::string_view data);
 
-// "copyspeed: WHAT: reason" on standard error, the reason as the C library words `error`.
-void complain(std::string_view what, int error);
-
 // The break request and the termination that the control handler recorded: the break request
 // once, the termination on every call from the first on.
 void takeControlEvents(Terminal::Input& input);

@@ -1,4 +1,5 @@
 #include "grade/edit_distance.hpp"
+#include "grade/stripes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -143,8 +144,46 @@ TEST(EditDistanceTest, LongTextsAgreeWithThePlainTable) {
             withErrors(random, target.substr(target.size() / 3), percent(random), alphabet),
         };
         for (const std::string& text : texts) {
-            ASSERT_EQ(distance.from(text), plainDistance(text, target))
+            const std::size_t expected = plainDistance(text, target);
+            ASSERT_EQ(distance.from(text), expected)
                 << "text '" << text << "' target '" << target << "'";
+            // The band passes alone, where the first band's bound is the band of the next.
+            ASSERT_EQ(distance.from(text, nullptr), expected)
+                << "one at a time, text '" << text << "' target '" << target << "'";
+        }
+    }
+}
+
+// The whole table in stripes, with every kernel this machine runs (the instruction sets' and the
+// portable ones of 2, 4 and 8 lanes), against the blocks one at a time and the plain table:
+// targets of less than a stripe, of one, of several and a last stripe not full, a last block
+// full or not; texts unrelated, with many errors, and of one character.
+TEST(EditDistanceTest, EveryStripeKernelAgrees) {
+    constexpr std::string_view ALPHABET = "ETAOINSHRDLUCMFWYPGBVKXQJZ0123456789.,?/";
+    std::mt19937 random(20270103);
+    const std::size_t target_sizes[] = {65, 128, 256, 511, 512, 513, 700, 1024, 1500, 2100};
+    std::vector<std::string> names;
+    for (const StripeKernel& kernel : stripeKernels()) {
+        names.emplace_back(kernel.name);
+    }
+    RecordProperty("kernels", ::testing::PrintToString(names));
+    for (const std::size_t target_size : target_sizes) {
+        const std::string target = randomText(random, target_size, ALPHABET);
+        const EditDistanceTo distance(target);
+        const std::string texts[] = {
+            randomText(random, target_size, ALPHABET),
+            randomText(random, target_size / 3, ALPHABET),
+            withErrors(random, target, 60, ALPHABET),
+            target.substr(target_size / 2) + randomText(random, target_size / 2, ALPHABET),
+            "E",
+        };
+        for (const std::string& text : texts) {
+            const std::size_t expected = plainDistance(text, target);
+            ASSERT_EQ(distance.from(text, nullptr), expected) << "one at a time, " << target_size;
+            for (const StripeKernel& kernel : stripeKernels()) {
+                ASSERT_EQ(distance.from(text, &kernel), expected)
+                    << kernel.name << ", target of " << target_size << ", text '" << text << "'";
+            }
         }
     }
 }

@@ -221,6 +221,7 @@ terminal.onWriteParsed(refreshScreenText);
 const TEXT_MODE_ASPECT = 4 / 3;
 const SMALLEST_FONT_PX = 4;
 const LARGEST_FONT_PX = 200;
+const REFERENCE_FONT_PX = 100;
 // The room that the keys need beside the grid, when the window has it.
 const KEYS_BESIDE_PX = 150;
 const layout = {
@@ -235,6 +236,16 @@ function gridSizeAt(fontSize, lineHeight) {
   return { width: layout.screen.offsetWidth, height: layout.screen.offsetHeight };
 }
 
+// The grid at a font size of `devicePixels`: its width as drawn, and the whole device pixels of
+// a row that make it 4:3, with the spacing of the lines that gives them.
+function gridAt(devicePixels, ratio) {
+  const plain = gridSizeAt(devicePixels / ratio, 1);
+  const glyphRow = Math.round((plain.height * ratio) / ROWS);
+  const row = Math.max(glyphRow, Math.round((plain.width * ratio) / TEXT_MODE_ASPECT / ROWS));
+  // The terminal's row is the glyphs' height times the spacing, rounded down.
+  return { width: plain.width, height: (row * ROWS) / ratio, lineHeight: (row + 0.5) / glyphRow };
+}
+
 function fitGrid() {
   const ratio = window.devicePixelRatio || 1;
   const spare = (window.innerWidth - window.innerHeight * TEXT_MODE_ASPECT) / 2;
@@ -245,24 +256,29 @@ function fitGrid() {
   const width = layout.play.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
   const height = window.innerHeight - (beside ? 0 : layout.bar.offsetHeight) -
     parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
-  // The rows' spacing for the aspect, from the font's own shape at a large size.
-  const plain = gridSizeAt(LARGEST_FONT_PX, 1);
-  const lineHeight = Math.max(1, plain.width / TEXT_MODE_ASPECT / plain.height);
-  // Bisection over whole device pixels: the largest size that fits.
-  let fits = Math.round(SMALLEST_FONT_PX * ratio);
-  let fitsNot = Math.round(LARGEST_FONT_PX * ratio) + 1;
-  while (fitsNot - fits > 1) {
-    const middle = Math.floor((fits + fitsNot) / 2);
-    const grid = gridSizeAt(middle / ratio, lineHeight);
-    if (grid.width <= width && grid.height <= height) {
-      fits = middle;
-    } else {
-      fitsNot = middle;
-    }
+  // The grid grows with the font nearly in proportion: a first guess, then a device pixel up or
+  // down at a time to the largest size that fits.
+  const fitsAt = (devicePixels) => {
+    const grid = gridAt(devicePixels, ratio);
+    return grid.width <= width && grid.height <= height;
+  };
+  const smallest = Math.round(SMALLEST_FONT_PX * ratio);
+  const largest = Math.round(LARGEST_FONT_PX * ratio);
+  const reference = gridAt(Math.round(REFERENCE_FONT_PX * ratio), ratio);
+  const guess = Math.floor(REFERENCE_FONT_PX * ratio * Math.min(width / reference.width, height / reference.height));
+  let size = Math.min(Math.max(guess, smallest), largest);
+  while (size > smallest && !fitsAt(size)) {
+    size -= 1;
   }
-  const grid = gridSizeAt(fits / ratio, lineHeight);
+  while (size < largest && fitsAt(size + 1)) {
+    size += 1;
+  }
+  const grid = gridSizeAt(size / ratio, gridAt(size, ratio).lineHeight);
+  // The text for a screen reader in the grid's font and rows, so that its cursor follows them.
+  screenText.list.style.font = `${size / ratio}px ${terminal.options.fontFamily}`;
   for (const element of screenText.rows) {
     element.style.height = `${grid.height / ROWS}px`;
+    element.style.lineHeight = `${grid.height / ROWS}px`;
   }
   coverBlinkingCells();
 }
