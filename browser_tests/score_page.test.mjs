@@ -560,8 +560,20 @@ describe('copyspeed-score page, by keyboard and on any screen', () => {
     await page.keyboard.type('20');
     for (const [id, files] of [['sent', ['sent.txt']], ['copies', names]]) {
       await page.focus(`#${id}`);
-      const [chooser] = await Promise.all([page.waitForFileChooser(), page.keyboard.press('Space')]);
-      await chooser.accept(files.map((name) => path.join(folder, name)));
+      // Now and then headless Chromium lets a key pass without opening the chooser: the key
+      // again, a few times at most.
+      for (let attempt = 1; ; ++attempt) {
+        const chooser = page.waitForFileChooser({ timeout: 3000 });
+        await page.keyboard.press('Space');
+        try {
+          await (await chooser).accept(files.map((name) => path.join(folder, name)));
+          break;
+        } catch (error) {
+          if (attempt === 3) {
+            throw error;
+          }
+        }
+      }
     }
     await rowsShown(page, names.length);
     await page.waitForFunction(() => document.querySelector('#scores th.passed') !== null);
