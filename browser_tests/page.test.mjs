@@ -528,6 +528,45 @@ describe('the page for a screen reader', () => {
   });
 });
 
+describe('the page in forced colours (Windows high contrast)', () => {
+  it('shows the screen in the system\'s colours, the cursor outlined, the text for a screen reader unseen', async () => {
+    const page = await newPage(chromium.browser);
+    const client = await page.createCDPSession();
+    await client.send('Emulation.setEmulatedMedia', { features: [{ name: 'forced-colors', value: 'active' }] });
+    await page.evaluateOnNewDocument(recordTitleShown);
+    await page.goto(PAGE_URL);
+    await page.waitForFunction(() => window.titleShownAt !== undefined, { timeout: 5000 });
+    const seen = await page.evaluate(() => ({
+      forced: matchMedia('(forced-colors: active)').matches,
+      canvas: getComputedStyle(document.body).backgroundColor,
+      text: getComputedStyle(document.querySelector('.xterm-rows')).color,
+      readerText: getComputedStyle(document.querySelector('.screen-rows > div')).color,
+      cursor: getComputedStyle(document.querySelector('.xterm-rows .xterm-cursor')).outlineStyle,
+      blinkLayer: getComputedStyle(document.querySelector('.blink-layer')).display,
+    }));
+    assert.equal(seen.forced, true);
+    assert.notEqual(seen.canvas, seen.text, JSON.stringify(seen));
+    assert.equal(seen.readerText, 'rgba(0, 0, 0, 0)', JSON.stringify(seen));
+    assert.equal(seen.cursor, 'solid', JSON.stringify(seen));
+    assert.equal(seen.blinkLayer, 'none', JSON.stringify(seen));
+    // On the screen: the title row holds pixels of the text's colour on the background's.
+    const box = await page.$eval('.xterm-screen', (element) => {
+      const { x, y, width, height } = element.getBoundingClientRect();
+      return { x, y, width, height };
+    });
+    const cellHeight = box.height / 25;
+    const titleRow = [];
+    for (let x = Math.round(box.x); x < box.x + box.width; x += 2) {
+      titleRow.push([x, Math.round(box.y + 7.5 * cellHeight)]);
+    }
+    const colour = (css) => css.match(/\d+/g).slice(0, 3).map(Number).join();
+    const shown = new Set((await pixels(page, titleRow)).map((rgb) => rgb.join()));
+    assert.ok(shown.has(colour(seen.canvas)) && shown.has(colour(seen.text)), `${[...shown]} against ${JSON.stringify(seen)}`);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+});
+
 // Devices as Chromium emulates them, each with the size it turns to.
 const DEVICES = [
   { name: 'a phone', slug: 'phone', device: KnownDevices['iPhone 13'] },
@@ -626,6 +665,25 @@ describe('the page on phones, tablets and large screens', () => {
       assert.deepEqual(page.errors, []);
       await page.close();
     }
+  });
+
+  it('lets Tab and Shift+Tab go between the terminal and its buttons, the screen untouched', async () => {
+    const page = await openPage();
+    await typeKeys(page, ['x\r']);
+    await assertScreen(page, nativeScreen('x\r'));
+    const focused = () => page.evaluate(() => (document.activeElement === terminal.textarea
+      ? 'terminal' : document.activeElement.dataset.key ?? document.activeElement.tagName));
+    await typeKeys(page, [['Tab']]);
+    assert.equal(await focused(), 'escape');
+    await typeKeys(page, [['Tab'], ['Enter']]);
+    // Enter on a button presses it: Backspace, for an entry still empty.
+    assert.equal(await focused(), 'backspace');
+    await typeKeys(page, [['Shift', 'Tab'], ['Shift', 'Tab']]);
+    assert.equal(await focused(), 'terminal');
+    await typeKeys(page, ['20\r']);
+    await assertScreen(page, nativeScreen('x\r\x7f20\r'));
+    assert.deepEqual(page.errors, []);
+    await page.close();
   });
 
   it('focuses the terminal\'s input on a tap on the grid', async () => {

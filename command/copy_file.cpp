@@ -60,7 +60,7 @@ void CopyFileReader::take(std::uint8_t byte) {
     // A line end cuts off a UTF-8 sequence begun before it, as any ASCII byte does.
     if (decoder_.feed(byte, line_) == Utf8Decoder::Fed::ascii) {
         if (kind == LineEnds::Byte::line_end) {
-            endLine();
+            endLine(true);
             return;
         }
         line_.push_back(static_cast<char>(byte));
@@ -72,10 +72,13 @@ void CopyFileReader::take(std::uint8_t byte) {
     }
 }
 
-void CopyFileReader::endLine() {
+void CopyFileReader::endLine(bool line_end) {
     switch (addCopyLine(file_.copy, line_, limit_)) {
         case CopyLineOutcome::appended:
             line_.clear();
+            if (line_end) {
+                file_.line_ends.push_back(file_.copy.size());
+            }
             break;
         case CopyLineOutcome::end_marker:
             settled_ = true;

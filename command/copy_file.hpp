@@ -2,10 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "copy/copy_text.hpp"
+#include "digest/sha256.hpp"
 #include "encoding/line_ends.hpp"
 #include "encoding/utf8_decoder.hpp"
 
@@ -14,6 +17,9 @@ namespace copyspeed {
 struct CopyFile {
     CopyText copy;          // the codes as the copy screen would hold them
     bool too_long = false;  // a line would have taken the copy past its limit; copy is partial
+    std::vector<std::size_t> line_ends;
+    std::optional<Sha256Digest>
+        digest;  // of the bytes read, when asked for  // the copy's size at each of its line ends
 };
 
 // Reads a file's bytes as the operator would type them on the copy screen: CR, LF and CR LF each
@@ -35,7 +41,8 @@ class CopyFileReader {
   private:
     std::size_t takeText(std::string_view bytes);
     void take(std::uint8_t byte);
-    void endLine();
+    // With `line_end`, the line was ended by a line end, not by the file's end or the limit.
+    void endLine(bool line_end = false);
 
     std::size_t limit_;
     Utf8Decoder decoder_;

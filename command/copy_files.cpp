@@ -17,7 +17,8 @@ std::error_code lastError() {
 
 }  // namespace
 
-CopyFiles::CopyFiles(int standard_input) : standard_input_(standard_input), buffer_(READ_SIZE) {}
+CopyFiles::CopyFiles(int standard_input, bool digests)
+    : standard_input_(standard_input), digests_(digests), buffer_(READ_SIZE) {}
 
 std::variant<CopyFile, std::error_code> CopyFiles::read(const std::string& name,
                                                         std::size_t limit) {
@@ -36,10 +37,16 @@ std::variant<CopyFile, std::error_code> CopyFiles::read(const std::string& name,
 std::variant<CopyFile, std::error_code> CopyFiles::readFrom(int descriptor, bool standard_input,
                                                             std::size_t limit) {
     CopyFileReader reader(limit);
+    Sha256 contents;
     if (standard_input) {
-        leftover_.erase(0, reader.feed(leftover_));
+        const std::size_t taken = reader.feed(leftover_);
+        if (digests_) {
+            contents.update(std::string_view(leftover_).substr(0, taken));
+        }
+        leftover_.erase(0, taken);
     }
-    while (!reader.settled()) {
+    // A named file's digest needs the bytes after its copy too.
+    while (!reader.settled() || (digests_ && !standard_input)) {
         const std::ptrdiff_t count = readSome(descriptor, buffer_.data(), buffer_.size());
         if (count < 0) {
             if (errno == EINTR) {
@@ -52,11 +59,18 @@ std::variant<CopyFile, std::error_code> CopyFiles::readFrom(int descriptor, bool
         }
         const std::string_view bytes(buffer_.data(), static_cast<std::size_t>(count));
         const std::size_t taken = reader.feed(bytes);
+        if (digests_) {
+            contents.update(standard_input ? bytes.substr(0, taken) : bytes);
+        }
         if (standard_input && reader.settled()) {
             leftover_.assign(bytes.substr(taken));
         }
     }
-    return reader.finish();
+    CopyFile file = reader.finish();
+    if (digests_) {
+        file.digest = contents.finish();
+    }
+    return file;
 }
 
 }  // namespace copyspeed

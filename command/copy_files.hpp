@@ -10,10 +10,11 @@
 namespace copyspeed {
 
 // The copies of named files, and of standard input for "-". Reading stops once a copy is
-// settled: nothing after its end-marker line is read for it.
+// settled: nothing after its end-marker line is read for it, but with `digests` a named file is
+// read to its end for the digest of its whole contents (standard input's: the bytes its copy took).
 class CopyFiles {
   public:
-    explicit CopyFiles(int standard_input);
+    explicit CopyFiles(int standard_input, bool digests = false);
 
     // The copy of the file, or why it cannot be read. Standard input goes on where its last copy
     // ended, so that "- -" reads two copies of one input in turn.
@@ -25,6 +26,7 @@ class CopyFiles {
                                                      std::size_t limit);
 
     int standard_input_;
+    bool digests_;
     std::string leftover_;  // standard input's bytes read after the last copy was settled
     std::vector<char> buffer_;
 };

@@ -27,6 +27,7 @@ constexpr std::size_t MAX_ARGUMENTS = 12;
 constexpr std::size_t MAX_FILES = 4;
 constexpr std::size_t CSV_COLUMNS = 10;
 constexpr std::size_t GRADED_CSV_COLUMNS = 14;
+constexpr std::size_t DETAILED_CSV_COLUMNS = 17;
 
 // An argument of the command line: an option's name, perhaps with "=" and a value, a short
 // form, or bytes of the input (an argument holds no NUL).
@@ -335,7 +336,9 @@ void checkOutput(const ScoreOptions& options, const std::string& output) {
             require(records.has_value(), "the CSV is well formed, every record ended by LF");
             require(records->size() == options.files.size() + 1, "a header and a row per file");
             for (const std::size_t fields : *records) {
-                require(fields == (graded ? GRADED_CSV_COLUMNS : CSV_COLUMNS),
+                const std::size_t graded_columns =
+                    options.details ? DETAILED_CSV_COLUMNS : GRADED_CSV_COLUMNS;
+                require(fields == (graded ? graded_columns : CSV_COLUMNS),
                         "every CSV row has the header's columns");
             }
             break;
@@ -352,6 +355,19 @@ void checkOutput(const ScoreOptions& options, const std::string& output) {
                 start = end + 1;
             }
             require(lines == options.files.size(), "a JSON line per file");
+            break;
+        }
+        case OutputFormat::html: {
+            // One document, a section per file, and nothing a name holds turned into markup.
+            require(output.starts_with("<!DOCTYPE html>\n") && output.ends_with("</html>\n"),
+                    "the report is one whole document");
+            std::size_t sections = 0;
+            for (std::size_t at = output.find("<section class=\"file\""); at != std::string::npos;
+                 at = output.find("<section class=\"file\"", at + 1)) {
+                ++sections;
+            }
+            require(sections == options.files.size(), "a section per file");
+            require(output.find("<script") == std::string::npos, "no script");
             break;
         }
         case OutputFormat::text:
@@ -376,8 +392,8 @@ void fuzzOne(FuzzedDataProvider& input) {
     ScoreOptions options = command.action == CommandLine::Action::score
                                ? command.options
                                : parseCommandLine({"--speed", "20", "-"}).options;
-    options.format =
-        input.PickValueInArray({OutputFormat::text, OutputFormat::csv, OutputFormat::json});
+    options.format = input.PickValueInArray(
+        {OutputFormat::text, OutputFormat::csv, OutputFormat::json, OutputFormat::html});
     if (options.files.size() > MAX_FILES) {
         options.files.resize(MAX_FILES);
     }

@@ -84,10 +84,15 @@ void runStripe(const StripeJob& job, std::size_t first, std::size_t last_lane, u
             plus.at(r) = horizontal_minus | ~(vertical_x | horizontal_plus);
             minus.at(r) = horizontal_plus & vertical_x;
         }
-        // The last lane's column, step - last_lane, is done: its input is no longer read.
+        // The last lane's column, step - last_lane, is done: its input is no longer read. The
+        // register is picked by constant indexes, which keep the registers out of memory.
         if (step >= last_lane) {
-            job.plus[step - last_lane] = out_plus.at(last_register).lane(last_in_register);
-            job.minus[step - last_lane] = out_minus.at(last_register).lane(last_in_register);
+            for (std::size_t r = 0; r < REGISTERS; ++r) {
+                if (r == last_register) {
+                    job.plus[step - last_lane] = out_plus.at(r).lane(last_in_register);
+                    job.minus[step - last_lane] = out_minus.at(r).lane(last_in_register);
+                }
+            }
         }
     }
 }

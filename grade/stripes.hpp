@@ -42,11 +42,12 @@ struct StripeKernel {
     StripeFunction run;
 };
 
-// The kernels this build and this machine can run, the fastest first: the instruction sets'
-// where the build has them and the processor runs them, then the portable ones in plain C++.
+// The instruction sets' kernels that this build has and this processor runs, the widest first:
+// those the distance uses. None where the build has none, as the portable kernels take longer
+// than the blocks one at a time.
 std::span<const StripeKernel> stripeKernels();
 
-// The portable kernels, for the instruction sets' lists: 2, 4 and 8 lanes in plain C++.
+// The portable kernels in plain C++, of 2, 4 and 8 lanes: any processor's, for the tests.
 std::span<const StripeKernel> portableStripeKernels();
 
 }  // namespace copyspeed

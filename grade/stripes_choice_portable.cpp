@@ -1,4 +1,4 @@
-// A processor without a kernel of its own: the portable kernels alone.
+// A build without an instruction set's kernel: the distance takes the blocks one at a time.
 #include <span>
 
 #include "grade/stripes.hpp"
@@ -6,7 +6,7 @@
 namespace copyspeed {
 
 std::span<const StripeKernel> stripeKernels() {
-    return portableStripeKernels();
+    return {};
 }
 
 }  // namespace copyspeed

@@ -10,7 +10,7 @@ namespace copyspeed {
 namespace {
 
 struct Choice {
-    std::array<StripeKernel, 7> kernels{};
+    std::array<StripeKernel, 4> kernels{};
     std::size_t count = 0;
 };
 
@@ -27,9 +27,6 @@ Choice choose() {
     if (__builtin_cpu_supports("avx2")) {
         add(avx2StripeKernel(2));
         add(avx2StripeKernel(1));
-    }
-    for (const StripeKernel& kernel : portableStripeKernels()) {
-        add(kernel);
     }
     return choice;
 }

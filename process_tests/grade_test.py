@@ -283,7 +283,7 @@ class GradeTest(unittest.TestCase):
         self.assertEqual(status, 2)
         self.assertIn("ambiguous", err)
         status, out, err = self.run_score("--help")
-        self.assertIn("[--sent FILE [--solid-minutes M] [--max-errors E]] FILE...", out)
+        self.assertIn("[--sent FILE [--solid-minutes M] [--max-errors E] [--details]]\n", out)
         for option in ("--sent FILE", "--solid-minutes M", "--max-errors E"):
             self.assertIn(f"\n  {option}\n", out)
 

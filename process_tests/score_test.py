@@ -206,7 +206,7 @@ class ScoreTest(unittest.TestCase):
             (["--speed", "20", "--bits-per-word", "40000", "missing"],
              "--bits-per-word: '40000' is not a bits-per-word setting from -32768 to 32767"),
             (["--speed", "20", "--format", "xml", "missing"],
-             "--format: 'xml' is not one of text, csv and json"),
+             "--format: 'xml' is not one of text, csv, json and html"),
             (["--speed", "20", "-q", "missing"], "-q: unknown option"),
             (["--s", "20", "missing"],
              "--s: ambiguous option, could be --speed, --sent or --solid-minutes"),

@@ -1,5 +1,8 @@
+#include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +15,7 @@
 #include "command/file_access.hpp"
 #include "command/quoting.hpp"
 #include "score/copy_score.hpp"
+#include "score/html_report.hpp"
 #include "score/options.hpp"
 #include "score/score_pile.hpp"
 
@@ -39,8 +43,33 @@ void tryHelp() {
                stderr);
 }
 
-int scoreFiles(const copyspeed::ScoreOptions& options) {
-    copyspeed::CopyFiles files(copyspeed::STANDARD_INPUT);
+// The report's date: SOURCE_DATE_EPOCH's day in UTC when it is set, for a report made again
+// byte for byte; else today's local date. None for a value that is no number of seconds.
+std::optional<std::string> reportDate() {
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
+        return copyspeed::utcDateOfEpoch(epoch);
+    }
+    const std::time_t now = std::time(nullptr);
+    std::array<char, 16> date{};
+    const std::tm* local = std::localtime(&now);
+    if (local == nullptr || std::strftime(date.data(), date.size(), "%Y-%m-%d", local) == 0) {
+        return std::nullopt;
+    }
+    return std::string(date.data());
+}
+
+int scoreFiles(copyspeed::ScoreOptions options) {
+    if (options.format == copyspeed::OutputFormat::html) {
+        const std::optional<std::string> date = reportDate();
+        if (!date) {
+            complain("SOURCE_DATE_EPOCH: not a whole number of seconds up to the year 9999");
+            return copyspeed::EXIT_TROUBLE;
+        }
+        options.date = *date;
+    }
+    // The report records the digest of every file.
+    copyspeed::CopyFiles files(copyspeed::STANDARD_INPUT,
+                               options.format == copyspeed::OutputFormat::html);
     // The sent text first, so that "--sent -" takes standard input before any copy does.
     std::optional<copyspeed::Grading> grading;
     if (options.sent_file) {

@@ -72,8 +72,9 @@ val piecesOf(const std::vector<std::string>& pieces) {
 // The run of copyspeed-score with `arguments` in each of `formats` ("text", "csv", "json") at
 // once, taken a file at a time so that the page reads the files as it likes: each output is what
 // `copyspeed-score --format FORMAT ARGUMENTS...` would write. In order: refusal(), then with
-// --sent grade(readSent), then opening(), then next(readCopy) for each file; every piece is an
-// array of one text per format. A reader is called with an offset (see readInChunks).
+// --sent grade(readSent), then opening(), then next(readCopy) for each file, then closing();
+// every piece is an array of one text per format. A reader is called with an offset (see
+// readInChunks).
 class PageRun {
   public:
     PageRun(const val& arguments, const val& formats)
@@ -119,6 +120,8 @@ class PageRun {
             [&read_copy](double offset) { return read_copy(offset); }, copyspeed::COPY_LIMIT)));
     }
 
+    [[nodiscard]] val closing() const { return piecesOf(run_->closing()); }
+
     [[nodiscard]] int status() const { return run_ ? run_->exitStatus() : copyspeed::EXIT_TROUBLE; }
 
   private:
@@ -140,5 +143,6 @@ EMSCRIPTEN_BINDINGS(copyspeed_score) {
         .function("grade", &PageRun::grade)
         .function("opening", &PageRun::opening)
         .function("next", &PageRun::next)
+        .function("closing", &PageRun::closing)
         .function("status", &PageRun::status);
 }

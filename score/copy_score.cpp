@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "copy/copy_check.hpp"
+#include "grade/compared_text.hpp"
 
 namespace copyspeed {
 
@@ -28,6 +29,10 @@ CopyScore scoreCopy(const CopyFile& file, const MeasurementSettings& settings,
     score.figures = computeSpeedFigures(score.tally, settings);
     if (grading != nullptr) {
         score.grade = grading->sent.grade(file.copy, grading->rules);
+        if (grading->layout) {
+            score.details = grading->layout->details(comparedCharacters(file.copy),
+                                                     static_cast<std::size_t>(score.grade->errors));
+        }
     }
     return score;
 }

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "command/copy_file.hpp"
+#include "digest/sha256.hpp"
+#include "grade/grade_details.hpp"
 #include "grade/grading.hpp"
 #include "lines/fatal_error.hpp"
 #include "speed/measurement_settings.hpp"
@@ -24,12 +26,15 @@ struct CopyScore {
     SpeedFigures figures;                        // legal
     FatalPlace overflow_place{};                 // overflow: the addition that would overflow
     std::optional<Grade> grade;                  // legal, when graded against the sent text
+    std::optional<GradeDetails> details;         // graded, with the details asked for
 };
 
 // The sent text that every legal copy of a run is graded against, and what a pass needs.
 struct Grading {
     SentText sent;
     GradingRules rules;
+    std::optional<SentLayout> layout;         // with the details asked for
+    std::optional<Sha256Digest> sent_digest;  // of the sent file, for the HTML report
 };
 
 // The copy screen's limit first, then the check, then the tally and the figures, and the grade

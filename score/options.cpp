@@ -15,10 +15,11 @@ namespace {
 
 constexpr std::string_view PROGRAM = "copyspeed-score";
 
-constexpr std::array<std::pair<std::string_view, OutputFormat>, 3> FORMATS = {{
+constexpr std::array<std::pair<std::string_view, OutputFormat>, 4> FORMATS = {{
     {"text", OutputFormat::text},
     {"csv", OutputFormat::csv},
     {"json", OutputFormat::json},
+    {"html", OutputFormat::html},
 }};
 
 const CommandOption& optionFor(OptionId id) {
@@ -35,7 +36,7 @@ struct SettingValues {
 
 // The options that only a grading against the sent text has a use for.
 bool needsSent(OptionId id) {
-    return id == OptionId::solid_minutes || id == OptionId::max_errors;
+    return id == OptionId::solid_minutes || id == OptionId::max_errors || id == OptionId::details;
 }
 
 std::string refusal(const CommandOption& option, std::string_view value) {
@@ -112,6 +113,12 @@ std::optional<std::string> takeValue(const CommandOption& option, std::string_vi
             options.max_errors = *errors;
             return std::nullopt;
         }
+        case OptionId::details:
+            options.details = true;
+            return std::nullopt;
+        case OptionId::title:
+            options.title = std::string(value);
+            return std::nullopt;
         case OptionId::help:
         case OptionId::version:
             break;
@@ -146,7 +153,7 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
                               about ? std::optional(OPTIONS.at(*about).id) : std::nullopt);
         }
         const CommandOption& option = OPTIONS.at(argument->option);
-        if (option.value_name.empty()) {
+        if (option.id == OptionId::help || option.id == OptionId::version) {
             command.action = option.id == OptionId::help ? CommandLine::Action::help
                                                          : CommandLine::Action::version;
             return command;
@@ -169,9 +176,17 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
                               std::string(optionFor(OptionId::sent).name),
                           needing_sent);
     }
+    if (options.title && options.format != OutputFormat::html) {
+        return usageError(std::string(optionFor(OptionId::title).name) + ": only with " +
+                              std::string(optionFor(OptionId::format).name) + " html",
+                          OptionId::title);
+    }
     if (options.files.empty()) {
         return usageError("FILE: none given ('-' is standard input)");
     }
+    // The report always shows where the errors are.
+    options.details =
+        options.details || (options.format == OutputFormat::html && options.sent_file);
     options.settings =
         measurementSettings(settings.bits_per_word, *settings.keyer_speed, settings.speed_ratio);
     return command;
@@ -198,11 +213,15 @@ std::string helpText() {
         text += piece;
     };
     const auto synopsis = [](const CommandOption& option) {
-        const std::string piece = std::string(option.name) + " " + std::string(option.value_name);
+        std::string piece(option.name);
+        if (!option.value_name.empty()) {
+            piece += ' ';
+            piece += option.value_name;
+        }
         return option.required ? piece : "[" + piece + "]";
     };
     for (const CommandOption& option : OPTIONS) {
-        if (option.value_name.empty() || needsSent(option.id)) {
+        if (option.id == OptionId::help || option.id == OptionId::version || needsSent(option.id)) {
             continue;
         }
         if (option.id != OptionId::sent) {

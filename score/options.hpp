@@ -12,7 +12,7 @@
 
 namespace copyspeed {
 
-enum class OutputFormat : std::uint8_t { text, csv, json };
+enum class OutputFormat : std::uint8_t { text, csv, json, html };
 
 enum class OptionId : std::uint8_t {
     bits_per_word,
@@ -22,6 +22,8 @@ enum class OptionId : std::uint8_t {
     sent,
     solid_minutes,
     max_errors,
+    details,
+    title,
     help,
     version,
 };
@@ -36,7 +38,7 @@ struct CommandOption {
     std::string_view help;
 };
 
-inline constexpr std::array<CommandOption, 9> OPTIONS = {{
+inline constexpr std::array<CommandOption, 11> OPTIONS = {{
     {OptionId::bits_per_word, "--bits-per-word", "N", false,
      "a bits-per-word setting from -32768 to 32767",
      "Morse units in one word, -32768 to 32767; 0 gives 50 (default 50)"},
@@ -44,14 +46,18 @@ inline constexpr std::array<CommandOption, 9> OPTIONS = {{
      "the keyer's speed setting in words per minute, 5 to 100 (required)"},
     {OptionId::ratio, "--ratio", "R", false, "a speed ratio from 0.1 to 1.9",
      "the keyer's actual over its requested speed, 0.1 to 1.9 (default 1)"},
-    {OptionId::format, "--format", "text|csv|json", false, "one of text, csv and json",
-     "the output: the screens' lines, CSV or JSON Lines (default text)"},
+    {OptionId::format, "--format", "text|csv|json|html", false, "one of text, csv, json and html",
+     "the screens' lines, CSV, JSON Lines or the HTML report (default text)"},
     {OptionId::sent, "--sent", "FILE", false, "a file of at most 100000 characters",
      "grade each legal copy against the text the keyer sent (read as a copy)"},
     {OptionId::solid_minutes, "--solid-minutes", "M", false, "a whole number from 0 to 60",
      "with --sent: minutes of solid copy to pass, 0 to 60; 0: none (default 1)"},
     {OptionId::max_errors, "--max-errors", "E", false, "a whole number from 0 to 2000",
      "with --sent: the most errors to pass, 0 to 2000 (default no limit)"},
+    {OptionId::details, "--details", "", false, "",
+     "with --sent: the aligned view, the errors by minute and the confusions"},
+    {OptionId::title, "--title", "TEXT", false, "a title",
+     "with --format html: the report's title (default copyspeed-score report)"},
     {OptionId::help, "--help", "", false, "", "print this help and exit"},
     {OptionId::version, "--version", "", false, "", "print the version and exit"},
 }};
@@ -63,6 +69,9 @@ struct ScoreOptions {
     std::optional<std::string> sent_file;
     std::int32_t solid_minutes = DEFAULT_SOLID_MINUTES;
     std::optional<std::int32_t> max_errors;
+    bool details = false;
+    std::optional<std::string> title;  // of the HTML report
+    std::string date;                  // the HTML report's, YYYY-MM-DD; the caller's to set
 };
 
 // The options' rules of a pass, for the effective speed of the settings.

@@ -5,10 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <tuple>
+#include <utility>
 
 #include "command/fields.hpp"
 #include "command/quoting.hpp"
 #include "copy/check_lines.hpp"
+#include "encoding/code_page.hpp"
 #include "lines/fatal_error.hpp"
 #include "lines/print_item.hpp"
 #include "numbers/number_format.hpp"
@@ -95,7 +98,178 @@ std::vector<std::size_t> positionsOf(const CopyScore& score) {
     return positions;
 }
 
+// The details' columns, after the grade's.
+constexpr std::array<std::string_view, 3> DETAIL_NAMES = {
+    "errors_by_minute",
+    "confusions",
+    "solid_from",
+};
+
+// The aligned view's pieces: each at most this many columns after its label.
+constexpr std::size_t VIEW_COLUMNS = 72;
+constexpr std::string_view SENT_LABEL = "Sent  : ";
+constexpr std::string_view COPY_LABEL = "Copy  : ";
+constexpr std::string_view MARKS_LABEL = "Marks : ";
+
+std::string joined(const std::vector<std::int32_t>& counts) {
+    std::string text;
+    for (const std::int32_t count : counts) {
+        if (!text.empty()) {
+            text += ' ';
+        }
+        text += std::to_string(count);
+    }
+    return text;
+}
+
+// A cell that a spreadsheet would take for a formula gets a leading apostrophe, as a name does.
+std::string notAFormula(std::string text) {
+    if (!text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '@')) {
+        text.insert(0, 1, '\'');
+    }
+    return text;
+}
+
+// The confusions as the CSV and the roster list them: "S>C:N" items separated by blanks.
+std::string confusionItems(const GradeDetails& details) {
+    std::string items;
+    for (const Confusion& confusion : orderedConfusions(details)) {
+        if (!items.empty()) {
+            items += ' ';
+        }
+        items += shownCodes(std::string_view(&confusion.sent, 1));
+        items += '>';
+        items += shownCodes(std::string_view(&confusion.copied, 1));
+        items += ':';
+        items += std::to_string(confusion.count);
+    }
+    return items;
+}
+
+void appendDetailCells(std::vector<std::string>& cells, const CopyScore& score) {
+    if (!score.details) {
+        cells.insert(cells.end(), DETAIL_NAMES.size(), "");
+        return;
+    }
+    cells.push_back(joined(score.details->errors_by_minute));
+    cells.push_back(confusionItems(*score.details));
+    cells.push_back(score.details->solid_from ? std::to_string(*score.details->solid_from) : "");
+}
+
+void appendDetailFields(std::string& line, const CopyScore& score) {
+    if (!score.details) {
+        line += R"(,"errors_by_minute":null,"confusions":null,"solid_from":null,"alignment":null)";
+        return;
+    }
+    const GradeDetails& details = *score.details;
+    line += R"(,"errors_by_minute":[)";
+    for (std::size_t i = 0; i < details.errors_by_minute.size(); ++i) {
+        line += i > 0 ? "," : "";
+        line += std::to_string(details.errors_by_minute[i]);
+    }
+    line += R"(],"confusions":[)";
+    bool first = true;
+    for (const Confusion& confusion : orderedConfusions(details)) {
+        line += first ? R"({"sent":)" : R"(,{"sent":)";
+        first = false;
+        appendJsonString(line, shownCodes(std::string_view(&confusion.sent, 1)));
+        line += R"(,"copied":)";
+        appendJsonString(line, shownCodes(std::string_view(&confusion.copied, 1)));
+        line += R"(,"count":)";
+        line += std::to_string(confusion.count);
+        line += '}';
+    }
+    line += R"(],"solid_from":)";
+    line += details.solid_from ? std::to_string(*details.solid_from) : "null";
+    line += R"(,"alignment":{"sent":)";
+    appendJsonString(line, shownCodes(details.view.sent));
+    line += R"(,"copy":)";
+    appendJsonString(line, shownCodes(details.view.copy));
+    line += R"(,"marks":)";
+    appendJsonString(line, details.view.marks);
+    line += "}";
+}
+
 }  // namespace
+
+std::string shownCodes(std::string_view codes) {
+    std::string shown;
+    shown.reserve(codes.size());
+    for (const char code : codes) {
+        shown += glyphUtf8(static_cast<std::uint8_t>(code));
+    }
+    return shown;
+}
+
+std::vector<Confusion> orderedConfusions(const GradeDetails& details) {
+    std::vector<Confusion> ordered = details.confusions;
+    // UTF-8 orders as its code points do.
+    const auto key = [](const Confusion& confusion) {
+        return std::make_tuple(
+            -confusion.count, glyphUtf8(static_cast<std::uint8_t>(confusion.sent)),
+            glyphUtf8(static_cast<std::uint8_t>(confusion.copied)),
+            static_cast<std::uint8_t>(confusion.sent), static_cast<std::uint8_t>(confusion.copied));
+    };
+    std::sort(ordered.begin(), ordered.end(),
+              [&key](const Confusion& a, const Confusion& b) { return key(a) < key(b); });
+    return ordered;
+}
+
+std::vector<ViewPiece> viewPieces(const AlignedView& view) {
+    std::vector<ViewPiece> pieces;
+    const std::size_t columns = view.marks.size();
+    std::size_t from = 0;
+    // A piece never starts at a gap: one within the window ends the piece before, and a cut of
+    // 72 columns leaves none after it.
+    while (from < columns) {
+        std::size_t end = columns;
+        std::size_t next = columns;
+        if (columns - from > VIEW_COLUMNS) {
+            // The last gap within the first 73 columns, dropped; else 72 columns.
+            end = from + VIEW_COLUMNS;
+            next = end;
+            for (std::size_t column = from + VIEW_COLUMNS; column > from; --column) {
+                if (view.sent[column] == ' ') {
+                    end = column;
+                    next = column + 1;
+                    break;
+                }
+            }
+        }
+        pieces.push_back({from, end - from});
+        from = next;
+    }
+    return pieces;
+}
+
+std::vector<std::string> detailLines(const GradeDetails& details) {
+    std::vector<std::string> lines;
+    const AlignedView& view = details.view;
+    for (const ViewPiece& piece : viewPieces(view)) {
+        if (!lines.empty()) {
+            lines.emplace_back();
+        }
+        lines.push_back(withoutTrailingBlanks(
+            std::string(SENT_LABEL) + shownCodes(view.sent.substr(piece.from, piece.size))));
+        lines.push_back(withoutTrailingBlanks(
+            std::string(COPY_LABEL) + shownCodes(view.copy.substr(piece.from, piece.size))));
+        lines.push_back(withoutTrailingBlanks(std::string(MARKS_LABEL) +
+                                              view.marks.substr(piece.from, piece.size)));
+    }
+    lines.push_back(
+        withoutTrailingBlanks("Errors by minute = " + joined(details.errors_by_minute)));
+    std::string confusions;
+    for (const Confusion& confusion : orderedConfusions(details)) {
+        confusions += confusions.empty() ? "" : ", ";
+        confusions += shownCodes(std::string_view(&confusion.sent, 1));
+        confusions += '>';
+        confusions += shownCodes(std::string_view(&confusion.copied, 1));
+        confusions += ' ';
+        confusions += std::to_string(confusion.count);
+    }
+    lines.push_back("Confusions = " + (confusions.empty() ? std::string("none") : confusions));
+    return lines;
+}
 
 std::vector<std::string> textLines(const CopyScore& score, const MeasurementSettings& settings) {
     std::vector<std::string> lines;
@@ -112,6 +286,11 @@ std::vector<std::string> textLines(const CopyScore& score, const MeasurementSett
                                 " characters, " + std::to_string(grade.needed_characters) +
                                 " needed");
                 lines.emplace_back(grade.passed ? "PASSED" : "NOT PASSED");
+            }
+            if (score.details) {
+                for (std::string& line : detailLines(*score.details)) {
+                    lines.push_back(std::move(line));
+                }
             }
             break;
         case CopyStatus::illegal:
@@ -132,7 +311,7 @@ std::vector<std::string> textLines(const CopyScore& score, const MeasurementSett
     return lines;
 }
 
-std::string csvHeader(bool graded) {
+std::string csvHeader(bool graded, bool details) {
     std::string header = "file,status";
     for (const std::string_view name : FIGURE_NAMES) {
         header += ',';
@@ -146,19 +325,21 @@ std::string csvHeader(bool graded) {
             header += name;
         }
     }
+    if (graded && details) {
+        for (const std::string_view name : DETAIL_NAMES) {
+            header += ',';
+            header += name;
+        }
+    }
     return header;
 }
 
-std::string csvRow(std::string_view file, const CopyScore& score,
-                   const MeasurementSettings& settings, bool graded) {
-    std::string row = csvField(validUtf8(file));
-    row += ',';
-    row += statusWord(score.status);
+std::vector<std::string> rowCells(std::string_view file, const CopyScore& score,
+                                  const MeasurementSettings& settings, bool graded, bool details) {
+    std::vector<std::string> cells = {std::string(file), std::string(statusWord(score.status))};
     for (const std::optional<std::string>& figure : figuresOf(score, settings)) {
-        row += ',';
-        row += figure.value_or("");
+        cells.push_back(figure.value_or(""));
     }
-    row += ',';
     std::string positions;
     for (const std::size_t position : positionsOf(score)) {
         if (!positions.empty()) {
@@ -166,18 +347,31 @@ std::string csvRow(std::string_view file, const CopyScore& score,
         }
         positions += std::to_string(position);
     }
-    row += positions;
+    cells.push_back(positions);
     if (graded) {
         for (const std::optional<std::string>& cell : gradeCells(score, "yes", "no")) {
-            row += ',';
-            row += cell.value_or("");
+            cells.push_back(cell.value_or(""));
         }
+    }
+    if (graded && details) {
+        appendDetailCells(cells, score);
+    }
+    return cells;
+}
+
+std::string csvRow(std::string_view file, const CopyScore& score,
+                   const MeasurementSettings& settings, bool graded, bool details) {
+    const std::vector<std::string> cells = rowCells(file, score, settings, graded, details);
+    std::string row = csvField(validUtf8(cells.front()));
+    for (std::size_t i = 1; i < cells.size(); ++i) {
+        row += ',';
+        row += csvField(notAFormula(cells[i]));
     }
     return row;
 }
 
 std::string jsonLine(std::string_view file, const CopyScore& score,
-                     const MeasurementSettings& settings, bool graded) {
+                     const MeasurementSettings& settings, bool graded, bool details) {
     std::string line = "{\"file\":";
     appendJsonString(line, file);
     line += ",\"status\":";
@@ -210,20 +404,25 @@ std::string jsonLine(std::string_view file, const CopyScore& score,
             line += cells.at(i).value_or("null");
         }
     }
+    if (graded && details) {
+        appendDetailFields(line, score);
+    }
     line += '}';
     return line;
 }
 
 std::string Report::opening() const {
-    return format_ == OutputFormat::csv ? csvHeader(graded_) + '\n' : std::string{};
+    return format_ == OutputFormat::csv ? csvHeader(graded_, details_) + '\n' : std::string{};
 }
 
 std::string Report::fileOutput(std::string_view file, const CopyScore& score) {
     switch (format_) {
         case OutputFormat::csv:
-            return csvRow(file, score, settings_, graded_) + '\n';
+            return csvRow(file, score, settings_, graded_, details_) + '\n';
         case OutputFormat::json:
-            return jsonLine(file, score, settings_, graded_) + '\n';
+            return jsonLine(file, score, settings_, graded_, details_) + '\n';
+        case OutputFormat::html:  // one document, written by HtmlReport
+            return {};
         case OutputFormat::text:
             break;
     }

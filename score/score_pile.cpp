@@ -6,6 +6,7 @@
 
 #include "command/quoting.hpp"
 #include "score/copy_score.hpp"
+#include "score/html_report.hpp"
 #include "score/report.hpp"
 
 namespace copyspeed {
@@ -19,16 +20,25 @@ std::variant<Grading, std::string> gradingFrom(const ScoreOptions& options, cons
     if (text.too_long) {
         return error + "longer than " + std::to_string(SENT_TEXT_LIMIT) + " characters";
     }
-    return Grading{SentText(text.copy), gradingRules(options)};
+    Grading grading{SentText(text.copy), gradingRules(options), std::nullopt, text.digest};
+    if (options.details) {
+        grading.layout =
+            timedSentLayout(text.copy, text.line_ends, options.settings.effective_speed);
+    }
+    return grading;
 }
 
 PileRun::PileRun(const ScoreOptions& options, const std::vector<OutputFormat>& formats,
                  const Grading* grading)
-    : files_(options.files), settings_(options.settings), grading_(grading) {
+    : options_(options), formats_(formats), grading_(grading) {
     reports_.reserve(formats.size());
     for (const OutputFormat format : formats) {
         reports_.emplace_back(format, options.settings, options.files.size() > 1,
-                              grading != nullptr);
+                              grading != nullptr, options.details);
+        // The HTML report is one document, its roster first: written once every file is in.
+        if (format == OutputFormat::html && !html_) {
+            html_.emplace(options, grading);
+        }
     }
 }
 
@@ -43,18 +53,33 @@ std::vector<std::string> PileRun::opening() const {
 
 std::vector<std::string> PileRun::next(const CopyRead& copy) {
     CopyScore score;
+    std::optional<Sha256Digest> digest;
     if (const auto* file = std::get_if<CopyFile>(&copy)) {
-        score = scoreCopy(*file, settings_, grading_);
+        score = scoreCopy(*file, options_.settings, grading_);
+        digest = file->digest;
     } else {
         score.status = CopyStatus::unreadable;
     }
+    const std::string& name = options_.files.at(index_);
     std::vector<std::string> pieces;
     pieces.reserve(reports_.size());
     for (Report& report : reports_) {
-        pieces.push_back(report.fileOutput(files_.at(index_), score));
+        pieces.push_back(report.fileOutput(name, score));
+    }
+    if (html_) {
+        html_->add(name, score, digest);
     }
     ++index_;
     status_ = std::max(status_, exitStatusFor(score));
+    return pieces;
+}
+
+std::vector<std::string> PileRun::closing() const {
+    std::vector<std::string> pieces;
+    pieces.reserve(formats_.size());
+    for (const OutputFormat format : formats_) {
+        pieces.push_back(format == OutputFormat::html ? html_->document() : std::string());
+    }
     return pieces;
 }
 
@@ -65,8 +90,22 @@ int scorePile(const ScoreOptions& options, const std::function<CopyRead(std::siz
     for (std::size_t index = 0; !run.done(); ++index) {
         write(run.next(read(index)).front());
     }
+    if (const std::string closing = run.closing().front(); !closing.empty()) {
+        write(closing);
+    }
     return run.exitStatus();
 }
+
+namespace {
+
+// A file given whole, with the digest the report shows.
+CopyFile readWithDigest(std::string_view bytes, std::size_t limit) {
+    CopyFile file = readCopyFile(bytes, limit);
+    file.digest = sha256(bytes);
+    return file;
+}
+
+}  // namespace
 
 PileOutput scoreInMemory(const ScoreOptions& options,
                          const std::vector<std::optional<std::string>>& contents,
@@ -74,7 +113,7 @@ PileOutput scoreInMemory(const ScoreOptions& options,
     PileOutput pile;
     std::optional<Grading> grading;
     if (options.sent_file) {
-        const CopyRead sent_read = sent ? CopyRead(readCopyFile(*sent, SENT_TEXT_LIMIT))
+        const CopyRead sent_read = sent ? CopyRead(readWithDigest(*sent, SENT_TEXT_LIMIT))
                                         : CopyRead(std::make_error_code(std::errc::io_error));
         std::variant<Grading, std::string> prepared = gradingFrom(options, sent_read);
         if (auto* error = std::get_if<std::string>(&prepared)) {
@@ -90,7 +129,7 @@ PileOutput scoreInMemory(const ScoreOptions& options,
             if (index >= contents.size() || !contents[index]) {
                 return std::make_error_code(std::errc::io_error);
             }
-            return readCopyFile(*contents[index]);
+            return readWithDigest(*contents[index], COPY_LIMIT);
         },
         [&pile](std::string_view text) { pile.output += text; }, grading ? &*grading : nullptr);
     return pile;

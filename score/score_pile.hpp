@@ -11,6 +11,7 @@
 
 #include "command/copy_file.hpp"
 #include "score/copy_score.hpp"
+#include "score/html_report.hpp"
 #include "score/options.hpp"
 #include "score/report.hpp"
 
@@ -35,21 +36,29 @@ int scorePile(const ScoreOptions& options, const std::function<CopyRead(std::siz
 // formats at once, each file scored once: every piece is a list with one output per format.
 class PileRun {
   public:
-    // `grading` (with --sent) must outlive the run.
+    // `options` and `grading` (with --sent) must outlive the run.
     PileRun(const ScoreOptions& options, const std::vector<OutputFormat>& formats,
             const Grading* grading = nullptr);
+    PileRun(const PileRun&) = delete;
+    PileRun& operator=(const PileRun&) = delete;
+    PileRun(PileRun&&) = delete;
+    PileRun& operator=(PileRun&&) = delete;
+    ~PileRun() = default;
 
     // What comes before the first file.
     [[nodiscard]] std::vector<std::string> opening() const;
     // The output of the next file of the options, from its copy as read.
     std::vector<std::string> next(const CopyRead& copy);
-    [[nodiscard]] bool done() const { return index_ == files_.size(); }
+    [[nodiscard]] bool done() const { return index_ == options_.files.size(); }
+    // What comes after the last file: the HTML report, whole.
+    [[nodiscard]] std::vector<std::string> closing() const;
     [[nodiscard]] int exitStatus() const { return status_; }
 
   private:
-    std::vector<std::string> files_;
-    MeasurementSettings settings_;
+    const ScoreOptions& options_;
+    std::vector<OutputFormat> formats_;
     std::vector<Report> reports_;
+    std::optional<HtmlReport> html_;
     const Grading* grading_;
     std::size_t index_ = 0;
     int status_ = EXIT_ALL_LEGAL;

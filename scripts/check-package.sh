@@ -57,7 +57,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # The manual pages of both programs.
-readonly MAN_PAGES=(copyspeed copyspeed-score)
+readonly MAN_PAGES=(copyspeed copyspeed-score copyspeed-listen)
 
 # The manual pages as written: man(1) and groff report every warning on standard error.
 for page in "${MAN_PAGES[@]}"; do
@@ -126,6 +126,7 @@ deb="$build/$deb_name"
 dpkg-deb -c "$deb" >"$work/contents"
 for path in ./usr/bin/copyspeed ./usr/share/man/man1/copyspeed.1.gz \
     ./usr/bin/copyspeed-score ./usr/share/man/man1/copyspeed-score.1.gz \
+    ./usr/bin/copyspeed-listen ./usr/share/man/man1/copyspeed-listen.1.gz \
     ./usr/share/doc/copyspeed/copyright ./usr/share/doc/copyspeed/changelog.Debian.gz \
     ./usr/share/doc/copyspeed/README.md.gz ./usr/share/lintian/overrides/copyspeed; do
     awk -v p="$path" '$6 == p { found = 1 } END { exit !found }' "$work/contents" ||
@@ -223,6 +224,9 @@ score=$(printf 'PARIS PARIS\n*\n' | "$scorer" --speed 20 --format csv -) ||
     fail "the installed copyspeed-score failed on the worked example"
 grep -qF -- '-,legal,100,2,10,0.099999994,20.000,20.000,20,' <<<"$score" ||
     fail "the installed copyspeed-score scored the worked example as: $score"
+listener=$scratch/usr/bin/copyspeed-listen
+"$listener" --version | grep -qF "copyspeed-listen $upstream_version" ||
+    fail "the installed copyspeed-listen does not give its version"
 
 quietly "dpkg --purge $PACKAGE from the scratch root" "${scratch_dpkg[@]}" --purge "$PACKAGE"
 left=$(find "$scratch" -path "$scratch/var" -prune -o ! -type d -print)

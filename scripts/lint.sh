@@ -26,10 +26,11 @@ mapfile -t cpp < <(git ls-files '*.cpp' '*.hpp')
 echo "lint: clang-format on ${#cpp[@]} files"
 clang-format --dry-run -Werror "${cpp[@]}"
 
-# The browser editions' entries compile only with emscripten (below).
+# The browser editions' entries compile only with emscripten (below), the aarch64 backends only
+# for aarch64 (scripts/cross-aarch64.sh builds and tests them).
 web_entries=(programs/copyspeed_stream_node.cpp programs/copyspeed_score_page.cpp)
-mapfile -t sources < <(git ls-files -- '*.cpp' | grep -E '^(numbers|lines|encoding|console|backend|posix|copy|speed|grade|command|sending|send|flow|score|programs|tests)/' |
-    grep -v -e '_windows\.cpp$' -e '^tests/windows/' "${web_entries[@]/#/-e}")
+mapfile -t sources < <(git ls-files -- '*.cpp' | grep -E '^(numbers|lines|encoding|console|backend|posix|copy|speed|grade|hearing|command|sending|send|listen|flow|score|programs|tests)/' |
+    grep -v -e '_windows\.cpp$' -e '_aarch64\.cpp$' -e '^tests/windows/' "${web_entries[@]/#/-e}")
 echo "lint: clang-tidy on ${#sources[@]} sources and unit tests"
 # The configuration's header filter covers the headers these sources include; xargs fails when
 # any run does. The GCC build's commands may hold a GCC warning option that clang lacks.
@@ -94,6 +95,22 @@ else
         grep -E 'error:|warning:' -A3 "$build/clang-tidy-windows.log" >&2 ||
             cat "$build/clang-tidy-windows.log" >&2
         echo "lint: clang-tidy found problems in the Windows sources" >&2
+        exit 1
+    }
+fi
+
+# The aarch64 backends, once scripts/cross-aarch64.sh has configured the aarch64 build.
+aarch64_build=$root/build-aarch64
+if [ ! -f "$aarch64_build/compile_commands.json" ]; then
+    echo "lint: clang-tidy on the aarch64 sources skipped: no $aarch64_build/compile_commands.json (scripts/cross-aarch64.sh)"
+else
+    mapfile -t aarch64_sources < <(git ls-files -- '*_aarch64.cpp')
+    echo "lint: clang-tidy on ${#aarch64_sources[@]} aarch64 sources"
+    clang-tidy -p "$aarch64_build" --quiet "${aarch64_sources[@]}" \
+        >"$build/clang-tidy-aarch64.log" 2>&1 || {
+        grep -E 'error:|warning:' -A3 "$build/clang-tidy-aarch64.log" >&2 ||
+            cat "$build/clang-tidy-aarch64.log" >&2
+        echo "lint: clang-tidy found problems in the aarch64 sources" >&2
         exit 1
     }
 fi

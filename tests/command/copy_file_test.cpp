@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace copyspeed {
 namespace {
@@ -12,25 +13,27 @@ TEST(CopyFileTest, LinesAreJoinedUntilTheEndMarker) {
         const char* name;
         std::string bytes;
         std::string copy;
+        std::vector<std::size_t> line_ends;  // where the copy stood at each line end
     } cases[] = {
-        {"carriage_returns", "PA\rRIS\r*\r", "PARIS"},
-        {"line_feeds", "PA\nRIS\n*\n", "PARIS"},
-        {"crlf", "PA\r\nRIS\r\n*\r\n", "PARIS"},
-        {"empty_lines", "PA\r\n\r\n\n\rRIS\r*", "PARIS"},
-        {"no_final_line_end", "PARIS PARIS", "PARIS PARIS"},
-        {"marker_without_line_end", "PARIS\r\n*", "PARIS"},
-        {"nothing_after_the_marker", "PA\r*\rRIS\r", "PA"},
-        {"marker_in_the_first_line", "*\r\nPARIS\r\n", ""},
-        {"not_a_marker", " *\r* \r**\r*x\r", " ** ***x"},
-        {"marker_after_crlf_lf", "A\r\n\n*\nB", "A"},
-        {"lf_after_cr_and_text", "A\r*\nB\r", "A"},
-        {"empty_file", "", ""},
-        {"blanks_kept", "  PARIS  \r", "  PARIS  "},
-        {"longer_than_an_entry", std::string(300, 'e') + "\r*\r", std::string(300, 'e')},
+        {"carriage_returns", "PA\rRIS\r*\r", "PARIS", {2, 5}},
+        {"line_feeds", "PA\nRIS\n*\n", "PARIS", {2, 5}},
+        {"crlf", "PA\r\nRIS\r\n*\r\n", "PARIS", {2, 5}},
+        {"empty_lines", "PA\r\n\r\n\n\rRIS\r*", "PARIS", {2, 2, 2, 2, 5}},
+        {"no_final_line_end", "PARIS PARIS", "PARIS PARIS", {}},
+        {"marker_without_line_end", "PARIS\r\n*", "PARIS", {5}},
+        {"nothing_after_the_marker", "PA\r*\rRIS\r", "PA", {2}},
+        {"marker_in_the_first_line", "*\r\nPARIS\r\n", "", {}},
+        {"not_a_marker", " *\r* \r**\r*x\r", " ** ***x", {2, 4, 6, 8}},
+        {"marker_after_crlf_lf", "A\r\n\n*\nB", "A", {1, 1}},
+        {"lf_after_cr_and_text", "A\r*\nB\r", "A", {1}},
+        {"empty_file", "", "", {}},
+        {"blanks_kept", "  PARIS  \r", "  PARIS  ", {9}},
+        {"longer_than_an_entry", std::string(300, 'e') + "\r*\r", std::string(300, 'e'), {300}},
     };
     for (const auto& c : cases) {
         const CopyFile file = readCopyFile(c.bytes);
         EXPECT_EQ(file.copy, c.copy) << c.name;
+        EXPECT_EQ(file.line_ends, c.line_ends) << c.name;
         EXPECT_FALSE(file.too_long) << c.name;
     }
 }

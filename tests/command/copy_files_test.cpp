@@ -65,5 +65,35 @@ TEST_F(FileInputTest, StandardInputGoesOnAfterEachCopy) {
     ::close(ends[0]);
 }
 
+std::string digestOf(const std::variant<CopyFile, std::error_code>& read) {
+    const std::optional<Sha256Digest>& digest = std::get<CopyFile>(read).digest;
+    return digest ? hexDigits(*digest) : "none";
+}
+
+TEST_F(FileInputTest, DigestsOfTheWholeFileOrOfTheBytesTaken) {
+    // A named file is hashed whole, past its end marker and past the limit; standard input only
+    // as far as its copy took it.
+    const std::string bytes = "PARIS\r\n*\r\nnot read for the copy";
+    const std::string long_line(3000, 'E');
+    CopyFiles files(STDIN_FILENO, true);
+    EXPECT_EQ(digestOf(files.read(write("a.txt", bytes))), hexDigits(sha256(bytes)));
+    EXPECT_EQ(digestOf(files.read(write("long.txt", long_line))), hexDigits(sha256(long_line)));
+    EXPECT_EQ(digestOf(files.read(write("empty.txt", ""))), hexDigits(sha256("")));
+    CopyFiles without(STDIN_FILENO);
+    EXPECT_EQ(digestOf(without.read(write("b.txt", bytes))), "none");
+
+    int ends[2] = {-1, -1};
+    ASSERT_EQ(pipe(ends), 0);
+    const std::string input = "PA\r*\rRIS\r\n*\r\nlast";
+    ASSERT_EQ(::write(ends[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    ::close(ends[1]);
+    CopyFiles piped(ends[0], true);
+    EXPECT_EQ(digestOf(piped.read("-")), hexDigits(sha256("PA\r*\r")));
+    // The copy ends at the CR of its end marker; the LF after it starts the next input.
+    EXPECT_EQ(digestOf(piped.read("-")), hexDigits(sha256("RIS\r\n*\r")));
+    EXPECT_EQ(digestOf(piped.read("-")), hexDigits(sha256("\nlast")));
+    ::close(ends[0]);
+}
+
 }  // namespace
 }  // namespace copyspeed

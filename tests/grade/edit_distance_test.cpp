@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -162,9 +163,13 @@ TEST(EditDistanceTest, EveryStripeKernelAgrees) {
     constexpr std::string_view ALPHABET = "ETAOINSHRDLUCMFWYPGBVKXQJZ0123456789.,?/";
     std::mt19937 random(20270103);
     const std::size_t target_sizes[] = {65, 128, 256, 511, 512, 513, 700, 1024, 1500, 2100};
+    std::vector<StripeKernel> kernels;
     std::vector<std::string> names;
-    for (const StripeKernel& kernel : stripeKernels()) {
-        names.emplace_back(kernel.name);
+    for (const std::span<const StripeKernel> set : {stripeKernels(), portableStripeKernels()}) {
+        for (const StripeKernel& kernel : set) {
+            kernels.push_back(kernel);
+            names.emplace_back(kernel.name);
+        }
     }
     RecordProperty("kernels", ::testing::PrintToString(names));
     for (const std::size_t target_size : target_sizes) {
@@ -180,7 +185,7 @@ TEST(EditDistanceTest, EveryStripeKernelAgrees) {
         for (const std::string& text : texts) {
             const std::size_t expected = plainDistance(text, target);
             ASSERT_EQ(distance.from(text, nullptr), expected) << "one at a time, " << target_size;
-            for (const StripeKernel& kernel : stripeKernels()) {
+            for (const StripeKernel& kernel : kernels) {
                 ASSERT_EQ(distance.from(text, &kernel), expected)
                     << kernel.name << ", target of " << target_size << ", text '" << text << "'";
             }

@@ -8,7 +8,7 @@ namespace copyspeed {
 namespace {
 
 CopyFile fileOf(std::string copy, bool too_long = false) {
-    return CopyFile{std::move(copy), too_long};
+    return CopyFile{std::move(copy), too_long, {}, std::nullopt};
 }
 
 TEST(CopyScoreTest, TheWorkedExample) {

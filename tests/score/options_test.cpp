@@ -122,8 +122,8 @@ TEST(OptionsTest, RefusedValuesNameTheOptionAndWhatItAccepts) {
         {"--speed", "201\x08", "--speed: '201'$'\\b' is not a keyer speed setting from 5 to 100"},
         {"--speed", "20\x7f", "--speed: '20'$'\\177' is not a keyer speed setting from 5 to 100"},
         {"--speed", "9\x1b", "--speed: '9'$'\\033' is not a keyer speed setting from 5 to 100"},
-        {"--format", "xml", "--format: 'xml' is not one of text, csv and json"},
-        {"--format", "CSV", "--format: 'CSV' is not one of text, csv and json"},
+        {"--format", "xml", "--format: 'xml' is not one of text, csv, json and html"},
+        {"--format", "CSV", "--format: 'CSV' is not one of text, csv, json and html"},
     };
     for (const auto& c : cases) {
         const CommandLine command = withValue(c.option, c.value);
@@ -284,6 +284,9 @@ TEST(OptionsTest, GradingValues) {
         EXPECT_EQ(command.options.max_errors, c.max_errors);
     }
     EXPECT_EQ(parsed({"--speed", "20", "a"}).options.sent_file, std::nullopt);
+    EXPECT_FALSE(parsed({"--speed", "20", "--sent", "s", "a"}).options.details);
+    EXPECT_TRUE(parsed({"--speed", "20", "--sent", "s", "--details", "a"}).options.details);
+    EXPECT_TRUE(parsed({"--det", "--speed", "20", "a", "--sent=s"}).options.details);
 }
 
 TEST(OptionsTest, GradingRefusals) {
@@ -315,6 +318,7 @@ TEST(OptionsTest, GradingRefusals) {
         // The rules of a pass need the text to grade against.
         {{"--solid-minutes", "1"}, "--solid-minutes: only with --sent"},
         {{"--max-errors", "4", "--solid-minutes", "1"}, "--max-errors: only with --sent"},
+        {{"--details"}, "--details: only with --sent"},
     };
     for (const auto& c : cases) {
         std::vector<std::string_view> arguments = {"--speed", "20", "a"};
@@ -352,8 +356,9 @@ TEST(OptionsTest, HelpShowsEveryOptionOfTheTable) {
     const std::string help = helpText();
     EXPECT_TRUE(
         help.starts_with("Usage: copyspeed-score [--bits-per-word N] --speed N [--ratio R]\n"
-                         "       [--format text|csv|json]\n"
-                         "       [--sent FILE [--solid-minutes M] [--max-errors E]] FILE...\n"));
+                         "       [--format text|csv|json|html]\n"
+                         "       [--sent FILE [--solid-minutes M] [--max-errors E] [--details]]\n"
+                         "       [--title TEXT] FILE...\n"));
     EXPECT_NE(help.find("\n  -h, --help\n"), std::string::npos);
     for (const CommandOption& option : OPTIONS) {
         const std::string line = " " + std::string(option.name);

@@ -11,11 +11,11 @@ namespace {
 const MeasurementSettings STANDARD = measurementSettings(50, 20, 1.0F);
 
 CopyScore scored(const std::string& copy, const MeasurementSettings& settings = STANDARD) {
-    return scoreCopy(CopyFile{copy, false}, settings);
+    return scoreCopy(CopyFile{copy, false, {}, std::nullopt}, settings);
 }
 
 CopyScore tooLong() {
-    return scoreCopy(CopyFile{"", true}, STANDARD);
+    return scoreCopy(CopyFile{"", true, {}, std::nullopt}, STANDARD);
 }
 
 CopyScore unreadable() {
@@ -205,10 +205,11 @@ TEST(ReportTest, CsvAndJsonReportsHaveOneLinePerFile) {
 
 // Graded against the worked example's text, with 10 characters of solid copy and at most one
 // error to pass.
-const Grading WORKED_GRADING{SentText("PARIS PARIS"), GradingRules{10, 1}};
+const Grading WORKED_GRADING{SentText("PARIS PARIS"), GradingRules{10, 1}, std::nullopt,
+                             std::nullopt};
 
 CopyScore graded(const std::string& copy) {
-    return scoreCopy(CopyFile{copy, false}, STANDARD, &WORKED_GRADING);
+    return scoreCopy(CopyFile{copy, false, {}, std::nullopt}, STANDARD, &WORKED_GRADING);
 }
 
 TEST(ReportTest, GradedCopies) {
@@ -262,6 +263,104 @@ TEST(ReportTest, GradedCopies) {
     Report json(OutputFormat::json, STANDARD, false, true);
     EXPECT_EQ(json.fileOutput("a", graded("PA*S")),
               jsonLine("a", graded("PA*S"), STANDARD, true) + "\n");
+}
+
+const Grading DETAILED_GRADING{SentText("PARIS PARIS"), GradingRules{10, 1},
+                               timedSentLayout("PARIS PARIS", {}, STANDARD.effective_speed),
+                               std::nullopt};
+
+CopyScore detailed(const std::string& copy) {
+    return scoreCopy(CopyFile{copy, false, {}, std::nullopt}, STANDARD, &DETAILED_GRADING);
+}
+
+TEST(ReportTest, DetailsOfAGradedCopy) {
+    const std::vector<std::string> lines = textLines(detailed("PARIS PARIZ"), STANDARD);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 6, lines.end()), (std::vector<std::string>{
+                                                                          "NOT PASSED",
+                                                                          "Sent  : PARIS PARIS",
+                                                                          "Copy  : PARIS PARIZ",
+                                                                          "Marks : ===== ====R",
+                                                                          "Errors by minute = 1",
+                                                                          "Confusions = S>Z 1",
+                                                                      }));
+    EXPECT_EQ(textLines(detailed("PA*S"), STANDARD),
+              (std::vector<std::string>{"The  3 th character is illegal."}));
+
+    EXPECT_TRUE(csvHeader(true, true).ends_with(",passed,errors_by_minute,confusions,solid_from"));
+    EXPECT_EQ(csvHeader(false, true), csvHeader());
+    const struct {
+        const char* name;
+        CopyScore score;
+        std::string row;
+        std::string json_end;
+    } cases[] = {
+        {"replaced", detailed("PARIS PARIZ"),
+         "a,legal,106,2,10,0.106,18.868,20.000,20,,1,9,10,no,1,S>Z:1,1",
+         R"("passed":false,"errors_by_minute":[1],"confusions":[{"sent":"S","copied":"Z","count":1}],)"
+         R"("solid_from":1,"alignment":{"sent":"PARIS PARIS","copy":"PARIS PARIZ","marks":"===== ====R"}})"},
+        {"nothing_in_common", detailed("E"),
+         "a,legal,8,1,1,0.007999999,25.000,20.000,20,,10,0,10,no,10,S>E:1,",
+         R"("errors_by_minute":[10],"confusions":[{"sent":"S","copied":"E","count":1}],"solid_from":null,)"
+         R"("alignment":{"sent":"PARIS PARIS","copy":"----- ----E","marks":"MMMMM MMMMR"}})"},
+        {"illegal", detailed("PA*S"), "a,illegal,,,,,,,,3,,,,,,,",
+         R"("passed":null,"errors_by_minute":null,"confusions":null,"solid_from":null,"alignment":null})"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(csvRow("a", c.score, STANDARD, true, true), c.row) << c.name;
+        const std::string json = jsonLine("a", c.score, STANDARD, true, true);
+        EXPECT_TRUE(json.ends_with(c.json_end)) << c.name << ": " << json;
+    }
+    Report csv(OutputFormat::csv, STANDARD, false, true, true);
+    EXPECT_EQ(csv.opening(), csvHeader(true, true) + "\n");
+}
+
+TEST(ReportTest, TheAlignedViewInPiecesOf72Columns) {
+    const auto view_of = [](const std::string& sent) {
+        GradeDetails details;
+        details.view = {sent, sent, std::string(sent.size(), ' ')};
+        details.errors_by_minute = {0, 2};
+        return details;
+    };
+    const std::string words =
+        "ABCD EFGH IJKL MNOP QRST UVWX YZAB CDEF GHIJ KLMN OPQR STUV WXYZ ABCD EFGH";
+    const std::string row72(72, 'E');
+    const struct {
+        const char* name;
+        std::string sent;
+        std::vector<std::string> rows;  // the Sent rows of the pieces
+    } cases[] = {
+        {"fits", row72, {row72}},
+        {"cut_at_the_last_gap_within_73_columns", words, {words.substr(0, 69), words.substr(70)}},
+        {"gap_at_the_73rd_column", row72 + " AB", {row72, "AB"}},
+        {"no_gap", std::string(150, 'T'), {std::string(72, 'T'), std::string(72, 'T'), "TTTTTT"}},
+        {"gap_just_past_the_window", std::string(73, 'T') + " A", {std::string(72, 'T'), "T A"}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> lines = detailLines(view_of(c.sent));
+        std::vector<std::string> sent_rows;
+        for (std::size_t i = 0; i + 2 < lines.size(); i += 4) {
+            EXPECT_TRUE(lines[i].starts_with("Sent  : ")) << c.name << ": " << lines[i];
+            EXPECT_EQ(lines[i + 1], "Copy  : " + lines[i].substr(8)) << c.name;
+            // Every mark a blank: the row is its label, its trailing blanks removed.
+            EXPECT_EQ(lines[i + 2], "Marks :") << c.name;
+            sent_rows.push_back(lines[i].substr(8));
+            if (i + 3 < lines.size() - 2) {
+                EXPECT_EQ(lines[i + 3], "") << c.name;
+            }
+        }
+        EXPECT_EQ(sent_rows, c.rows) << c.name;
+        EXPECT_EQ(lines[lines.size() - 2], "Errors by minute = 0 2") << c.name;
+        EXPECT_EQ(lines.back(), "Confusions = none") << c.name;
+    }
+}
+
+TEST(ReportTest, ConfusionsMostFrequentFirstThenByCodePoint) {
+    GradeDetails details;
+    // \x82 shows as U+00E9 and \x01 as U+263A, above every ASCII character.
+    details.confusions = {{'\x01', 'A', 1}, {'5', 'H', 2},    {'A', 'B', 1},
+                          {'V', '4', 1},    {'\x82', 'E', 1}, {'A', '4', 1}};
+    const std::vector<std::string> lines = detailLines(details);
+    EXPECT_EQ(lines.back(), "Confusions = 5>H 2, A>4 1, A>B 1, V>4 1, \u00e9>E 1, \u263a>A 1");
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "digest/sha256.hpp"
+
 namespace copyspeed {
 namespace {
 
@@ -178,26 +180,34 @@ TEST(ScorePileTest, ARunInSeveralFormatsAtOnceIsTheRunInEachFormat) {
         {"--speed", "20", "--sent", "s", "e"},
     };
     const std::vector<OutputFormat> formats = {OutputFormat::json, OutputFormat::csv,
-                                               OutputFormat::text};
+                                               OutputFormat::text, OutputFormat::html};
+    // Read as the command line reads a file whole for its report: with the digest of its bytes.
+    const auto read = [](const std::string& bytes, std::size_t limit) {
+        CopyFile file = readCopyFile(bytes, limit);
+        file.digest = sha256(bytes);
+        return file;
+    };
     for (const auto& arguments : runs) {
         ScoreOptions options = optionsOf(arguments);
         std::optional<Grading> grading;
         if (options.sent_file) {
-            grading.emplace(std::get<Grading>(gradingFrom(options, readCopyFile(sent))));
+            grading.emplace(std::get<Grading>(gradingFrom(options, read(sent, SENT_TEXT_LIMIT))));
         }
         PileRun run(options, formats, grading ? &*grading : nullptr);
         std::vector<std::string> outputs = run.opening();
         for (std::size_t index = 0; !run.done(); ++index) {
             ASSERT_LT(index, options.files.size());
             const std::vector<std::string> pieces =
-                run.next(contents.at(index) ? CopyRead(readCopyFile(*contents.at(index)))
+                run.next(contents.at(index) ? CopyRead(read(*contents.at(index), COPY_LIMIT))
                                             : CopyRead(std::make_error_code(std::errc::io_error)));
             ASSERT_EQ(pieces.size(), formats.size());
             for (std::size_t i = 0; i < formats.size(); ++i) {
                 outputs[i] += pieces[i];
             }
         }
+        const std::vector<std::string> closing = run.closing();
         for (std::size_t i = 0; i < formats.size(); ++i) {
+            outputs[i] += closing.at(i);
             options.format = formats[i];
             const PileOutput alone = scoreInMemory(options, contents, sent);
             EXPECT_EQ(outputs[i], alone.output) << arguments.size() << " " << i;

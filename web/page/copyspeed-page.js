@@ -133,6 +133,11 @@ terminal.attachCustomKeyEventHandler((event) => {
   if (event.ctrlKey && !event.altKey && event.key.toLowerCase() === 'c' && terminal.hasSelection()) {
     return false;
   }
+  // Tab and Shift+Tab are the browser's, so that a keyboard alone leaves the terminal for the
+  // keys under it and the page's links; no screen takes a tab.
+  if (event.key === 'Tab' && !event.ctrlKey && !event.altKey && !event.metaKey) {
+    return false;
+  }
   return true;
 });
 // The copy itself is xterm.js's; once made, the selection goes, so that the next Ctrl+C breaks.
@@ -258,13 +263,20 @@ function fitGrid() {
     parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
   // The grid grows with the font nearly in proportion: a first guess, then a device pixel up or
   // down at a time to the largest size that fits.
+  const measured = new Map();
+  const measure = (devicePixels) => {
+    if (!measured.has(devicePixels)) {
+      measured.set(devicePixels, gridAt(devicePixels, ratio));
+    }
+    return measured.get(devicePixels);
+  };
   const fitsAt = (devicePixels) => {
-    const grid = gridAt(devicePixels, ratio);
+    const grid = measure(devicePixels);
     return grid.width <= width && grid.height <= height;
   };
   const smallest = Math.round(SMALLEST_FONT_PX * ratio);
   const largest = Math.round(LARGEST_FONT_PX * ratio);
-  const reference = gridAt(Math.round(REFERENCE_FONT_PX * ratio), ratio);
+  const reference = measure(Math.round(REFERENCE_FONT_PX * ratio));
   const guess = Math.floor(REFERENCE_FONT_PX * ratio * Math.min(width / reference.width, height / reference.height));
   let size = Math.min(Math.max(guess, smallest), largest);
   while (size > smallest && !fitsAt(size)) {
@@ -273,7 +285,7 @@ function fitGrid() {
   while (size < largest && fitsAt(size + 1)) {
     size += 1;
   }
-  const grid = gridSizeAt(size / ratio, gridAt(size, ratio).lineHeight);
+  const grid = gridSizeAt(size / ratio, measure(size).lineHeight);
   // The text for a screen reader in the grid's font and rows, so that its cursor follows them.
   screenText.list.style.font = `${size / ratio}px ${terminal.options.fontFamily}`;
   for (const element of screenText.rows) {
@@ -296,7 +308,10 @@ window.addEventListener('resize', scheduleFit);
 window.addEventListener('orientationchange', scheduleFit);
 window.visualViewport?.addEventListener('resize', scheduleFit);
 fitGrid();
-document.fonts?.ready.then(fitGrid);
+// Fonts still loading change the glyphs' size once they come.
+if (document.fonts && document.fonts.status !== 'loaded') {
+  document.fonts.ready.then(fitGrid);
+}
 
 // What the program calls (web/browser_terminal.cpp).
 const copyspeedPage = {

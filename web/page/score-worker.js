@@ -75,6 +75,7 @@ requests.score = async (program, { args, copies, sent, formats }, reply) => {
       batch.forEach((file, i) => add(run.next(chunkReader(file, firsts[i]))));
       reply({ type: 'progress', done: start + batch.length, total: copies.length });
     }
+    add(run.closing());
     return {
       type: 'scored',
       status: run.status(),

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <variant>
+
+#include "listen/listen_options.hpp"
+#include "listen/wav_reader.hpp"
+
+namespace copyspeed {
+
+using RecordingRead = std::variant<Recording, RecordingFault, std::error_code>;
+
+// Hears every file in turn: `read` gives its recording, `write` takes each file's output as soon
+// as it is known, `complain` the "NAME: reason" of a file that cannot be read. The exit status:
+// the worst of the files' (0, 1 or 2).
+int listenPile(const ListenOptions& options,
+               const std::function<RecordingRead(const std::string&)>& read,
+               const std::function<void(std::string_view)>& write,
+               const std::function<void(std::string_view)>& complain);
+
+}  // namespace copyspeed

@@ -1,0 +1,270 @@
+#include "listen/wav_reader.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <string>
+
+namespace copyspeed {
+namespace {
+
+constexpr std::uint16_t FORMAT_PCM = 1;
+constexpr std::uint16_t FORMAT_FLOAT = 3;
+constexpr std::uint16_t FORMAT_EXTENSIBLE = 0xFFFE;
+constexpr std::size_t BLOCK_BYTES = 1 << 16;
+
+// The source's bytes after `head`, read exactly.
+class Bytes {
+  public:
+    Bytes(std::string_view head, const ByteSource& source) : head_(head), source_(source) {}
+
+    // Up to `size` bytes: fewer only at the end of the file; none on a read error.
+    std::optional<std::size_t> read(char* data, std::size_t size) {
+        std::size_t done = 0;
+        const std::size_t from_head = std::min(size, head_.size());
+        std::memcpy(data, head_.data(), from_head);
+        head_.remove_prefix(from_head);
+        done += from_head;
+        while (done < size && !ended_) {
+            const std::ptrdiff_t got = source_(data + done, size - done);
+            if (got < 0) {
+                return std::nullopt;
+            }
+            if (got == 0) {
+                ended_ = true;
+            }
+            done += static_cast<std::size_t>(got);
+        }
+        return done;
+    }
+
+    // Skips `size` bytes; false on a read error or the end of the file.
+    std::optional<bool> skip(std::uint64_t size) {
+        std::array<char, 4096> scratch{};
+        while (size > 0) {
+            const auto part =
+                static_cast<std::size_t>(std::min<std::uint64_t>(size, scratch.size()));
+            const auto got = read(scratch.data(), part);
+            if (!got) {
+                return std::nullopt;
+            }
+            if (*got < part) {
+                return false;
+            }
+            size -= part;
+        }
+        return true;
+    }
+
+  private:
+    std::string_view head_;
+    const ByteSource& source_;
+    bool ended_ = false;
+};
+
+std::uint32_t little32(const char* bytes) {
+    std::uint32_t value = 0;
+    for (int index = 3; index >= 0; --index) {
+        value = value << 8 | static_cast<std::uint8_t>(bytes[index]);
+    }
+    return value;
+}
+
+std::uint16_t little16(const char* bytes) {
+    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[0]) |
+                                      static_cast<std::uint8_t>(bytes[1]) << 8);
+}
+
+struct Format {
+    std::uint16_t encoding = 0;  // FORMAT_PCM or FORMAT_FLOAT
+    std::uint16_t channels = 0;
+    std::uint32_t rate = 0;
+    std::uint16_t block_align = 0;
+    std::uint16_t bits = 0;
+};
+
+std::variant<Format, RecordingFault> parseFormat(const std::string& chunk) {
+    if (chunk.size() < 16) {
+        return RecordingFault::malformed;
+    }
+    Format format{little16(chunk.data()), little16(chunk.data() + 2), little32(chunk.data() + 4),
+                  little16(chunk.data() + 12), little16(chunk.data() + 14)};
+    if (format.encoding == FORMAT_EXTENSIBLE) {
+        // The sub-format's GUID starts with the plain format's tag.
+        if (chunk.size() < 40) {
+            return RecordingFault::malformed;
+        }
+        format.encoding = little16(chunk.data() + 24);
+    }
+    const bool pcm = format.encoding == FORMAT_PCM && (format.bits == 8 || format.bits == 16 ||
+                                                       format.bits == 24 || format.bits == 32);
+    const bool floating =
+        format.encoding == FORMAT_FLOAT && (format.bits == 32 || format.bits == 64);
+    if (!pcm && !floating) {
+        return RecordingFault::unsupported;
+    }
+    if (format.channels == 0 || format.block_align != format.channels * (format.bits / 8)) {
+        return RecordingFault::malformed;
+    }
+    if (format.rate < RECORDING_RATE_MIN || format.rate > RECORDING_RATE_MAX) {
+        return RecordingFault::unsupported;
+    }
+    return format;
+}
+
+// One sample of full scale -1 to 1; a float that is no number counts as silence.
+double sampleValue(const char* bytes, const Format& format) {
+    if (format.encoding == FORMAT_FLOAT) {
+        double value = 0.0;
+        if (format.bits == 32) {
+            float single = 0.0F;
+            const std::uint32_t raw = little32(bytes);
+            std::memcpy(&single, &raw, sizeof single);
+            value = single;
+        } else {
+            const std::uint64_t raw =
+                static_cast<std::uint64_t>(little32(bytes + 4)) << 32 | little32(bytes);
+            std::memcpy(&value, &raw, sizeof value);
+        }
+        return std::isfinite(value) ? std::clamp(value, -1.0, 1.0) : 0.0;
+    }
+    switch (format.bits) {
+        case 8:
+            return (static_cast<std::uint8_t>(bytes[0]) - 128) / 128.0;
+        case 16:
+            return static_cast<std::int16_t>(little16(bytes)) / 32768.0;
+        case 24: {
+            const auto raw = static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[0]) |
+                                                        static_cast<std::uint8_t>(bytes[1]) << 8 |
+                                                        static_cast<std::uint8_t>(bytes[2]) << 16);
+            const auto value = static_cast<std::int32_t>(raw << 8) >> 8;
+            return value / 8388608.0;
+        }
+        default:
+            return static_cast<std::int32_t>(little32(bytes)) / 2147483648.0;
+    }
+}
+
+}  // namespace
+
+std::string_view faultMessage(RecordingFault fault) {
+    switch (fault) {
+        case RecordingFault::unknown_format:
+            return "not a recording in a format this program reads";
+        case RecordingFault::unsupported:
+            return "a WAV encoding, sample size or rate this program does not read";
+        case RecordingFault::malformed:
+            return "a malformed WAV file";
+        case RecordingFault::too_long:
+            return "longer than this program reads (33554432 samples, or 256 MiB of a compressed "
+                   "file)";
+        case RecordingFault::read_error:
+            break;
+    }
+    return "read error";
+}
+
+bool isWav(std::string_view head) {
+    return head.size() >= 12 && head.substr(0, 4) == "RIFF" && head.substr(8, 4) == "WAVE";
+}
+
+std::variant<Recording, RecordingFault> readWav(std::string_view head, const ByteSource& source) {
+    Bytes bytes(head, source);
+    std::array<char, 12> riff{};
+    const auto riff_read = bytes.read(riff.data(), riff.size());
+    if (!riff_read) {
+        return RecordingFault::read_error;
+    }
+    if (!isWav(std::string_view(riff.data(), *riff_read))) {
+        return RecordingFault::unknown_format;
+    }
+    std::optional<Format> format;
+    while (true) {
+        std::array<char, 8> header{};
+        const auto got = bytes.read(header.data(), header.size());
+        if (!got) {
+            return RecordingFault::read_error;
+        }
+        if (*got < header.size()) {
+            return RecordingFault::malformed;  // the file ended before its data
+        }
+        const std::string_view id(header.data(), 4);
+        const std::uint32_t size = little32(header.data() + 4);
+        if (id == "fmt ") {
+            if (format || size > 1024) {
+                return RecordingFault::malformed;
+            }
+            std::string chunk(size + (size & 1), '\0');
+            const auto chunk_read = bytes.read(chunk.data(), chunk.size());
+            if (!chunk_read) {
+                return RecordingFault::read_error;
+            }
+            if (*chunk_read < size) {
+                return RecordingFault::malformed;
+            }
+            auto parsed = parseFormat(chunk.substr(0, size));
+            if (const auto* fault = std::get_if<RecordingFault>(&parsed)) {
+                return *fault;
+            }
+            format = std::get<Format>(parsed);
+            continue;
+        }
+        if (id != "data") {
+            const auto skipped = bytes.skip(std::uint64_t{size} + (size & 1));
+            if (!skipped) {
+                return RecordingFault::read_error;
+            }
+            if (!*skipped) {
+                return RecordingFault::malformed;
+            }
+            continue;
+        }
+        if (!format) {
+            return RecordingFault::malformed;  // data before its format
+        }
+        const bool to_the_end = size == 0 || size == 0xFFFFFFFF;
+        const std::uint64_t frames_declared = size / format->block_align;
+        if (!to_the_end && frames_declared > RECORDING_SAMPLES_MAX) {
+            return RecordingFault::too_long;
+        }
+        Recording recording;
+        recording.rate = static_cast<std::int32_t>(format->rate);
+        if (!to_the_end) {
+            recording.samples.reserve(static_cast<std::size_t>(frames_declared));
+        }
+        const std::size_t frame = format->block_align;
+        const std::size_t sample_bytes = format->bits / 8U;
+        const std::size_t frames_per_block = std::max<std::size_t>(1, BLOCK_BYTES / frame);
+        std::vector<char> block(frames_per_block * frame);
+        std::uint64_t frames_left = to_the_end ? UINT64_MAX : frames_declared;
+        while (frames_left > 0) {
+            const auto wanted =
+                static_cast<std::size_t>(std::min<std::uint64_t>(frames_left, frames_per_block));
+            const auto block_read = bytes.read(block.data(), wanted * frame);
+            if (!block_read) {
+                return RecordingFault::read_error;
+            }
+            const std::size_t frames = *block_read / frame;
+            if (recording.samples.size() + frames > RECORDING_SAMPLES_MAX) {
+                return RecordingFault::too_long;
+            }
+            for (std::size_t index = 0; index < frames; ++index) {
+                double sum = 0.0;
+                for (std::size_t channel = 0; channel < format->channels; ++channel) {
+                    sum +=
+                        sampleValue(block.data() + index * frame + channel * sample_bytes, *format);
+                }
+                recording.samples.push_back(static_cast<float>(sum / format->channels));
+            }
+            if (*block_read < wanted * frame) {
+                break;  // the file ended: what it holds is the recording
+            }
+            frames_left -= frames;
+        }
+        return recording;
+    }
+}
+
+}  // namespace copyspeed
