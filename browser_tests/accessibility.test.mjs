@@ -88,6 +88,30 @@ const STATES = [
     },
   },
   {
+    name: 'the score page with a refused value of the audio',
+    url: SCORE_PAGE,
+    reach: async (page) => {
+      await page.waitForFunction(() => window.copyspeedAudio !== undefined);
+      await setField(page, 'speed', '20');
+      await choose(page, 'sent', [copy('sent.txt')]);
+      await setField(page, 'audio-tone', '20000');
+      await page.click('#audio-download');
+      await page.waitForFunction(() => document.getElementById('audio-tone-error').textContent !== '');
+    },
+  },
+  {
+    name: 'the score page playing the sent text',
+    url: SCORE_PAGE,
+    reach: async (page) => {
+      await page.waitForFunction(() => window.copyspeedAudio !== undefined);
+      await setField(page, 'speed', '20');
+      await choose(page, 'sent', [copy('sent.txt')]);
+      await setField(page, 'audio-farnsworth', '10');
+      await page.click('#audio-play');
+      await page.waitForFunction(() => !document.getElementById('audio-stop').disabled);
+    },
+  },
+  {
     name: 'the score page with a graded pile, in the dark theme',
     url: SCORE_PAGE,
     reach: async (page) => {

@@ -337,7 +337,7 @@ const treeRows = (page) => page.$$eval('.screen-rows > div',
   (rows) => rows.map((row) => row.textContent.replace(/^\u00a0$/u, '')));
 
 describe('the page for a screen reader', () => {
-  it('holds each new screen in its rows within 500 ms, and announces it once, politely, a row a line', async () => {
+  it('holds each new screen in its rows within 500 ms, and announces it once, politely, a row a line', async (t) => {
     const page = await openPage();
     assert.equal(await page.$eval('.announcement', (region) => region.getAttribute('aria-live')), 'polite');
     // Every replacement of the announcement, as the lines it holds.
@@ -367,6 +367,7 @@ describe('the page for a screen reader', () => {
     ];
     let typed = '';
     let before = nativeScreen('');
+    const delays = [];
     for (const step of steps) {
       typed += step.keys;
       const expected = nativeScreen(typed);
@@ -390,6 +391,7 @@ describe('the page for a screen reader', () => {
         new Promise((resolve) => setTimeout(() => resolve(null), 3000))]));
       assert.deepEqual(await treeRows(page), expected, JSON.stringify(typed));
       assert.ok(shownAt - typedAt < 500, `${JSON.stringify(typed)}: the rows came ${shownAt - typedAt} ms after the keys`);
+      delays.push(shownAt - typedAt);
       // Past the rows, the announcement has had its chance to come.
       await new Promise((resolve) => setTimeout(resolve, 100));
       const announcements = await page.evaluate(() => window.announcements);
@@ -407,6 +409,8 @@ describe('the page for a screen reader', () => {
       }
       before = expected;
     }
+    t.diagnostic(`the rows in the tree after the keys: at most ${Math.max(...delays).toFixed(1)} ms, ` +
+      `median ${delays.sort((a, b) => a - b)[Math.floor(delays.length / 2)].toFixed(1)} ms over ${delays.length} steps`);
     assert.deepEqual(page.errors, []);
     await page.close();
   });
@@ -519,7 +523,8 @@ describe('the page for a screen reader', () => {
     assert.ok(moving.some(({ blinkingCursor }) => blinkingCursor > 0), 'the cursor does not blink');
     await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
     // The terminal draws the cursor without its blink at its next frame.
-    await new Promise((resolve) => setTimeout(resolve, 100));
+    await page.waitForFunction(() => document.querySelectorAll('.xterm-rows .xterm-cursor-blink').length === 0,
+      { timeout: 2000 }).catch(() => {});
     const stopped = await looks(page);
     assert.ok(stopped.every(({ covers, blinkingCursor }) => covers === 0 && blinkingCursor === 0),
       `something still blinks: ${JSON.stringify(stopped)}`);

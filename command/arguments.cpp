@@ -51,7 +51,36 @@ Argument refused(std::string error, std::optional<std::size_t> about = std::null
     return {Argument::Kind::refused, 0, {}, std::move(error), about};
 }
 
+// The option whose letter `argument` (a dash and more) starts with; none when no option has it.
+std::optional<std::size_t> letterOption(std::span<const OptionShape> options,
+                                        std::string_view argument) {
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        if (options[i].letter != '\0' && options[i].letter == argument[1]) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+Argument ArgumentReader::shortOption(std::size_t index, std::string_view argument) {
+    const OptionShape& option = options_[index];
+    if (!option.takes_value) {
+        if (argument.size() > 2) {
+            return refused(quotedName(argument) + ": unknown option");
+        }
+        return Argument{Argument::Kind::option, index, {}, {}, std::nullopt};
+    }
+    if (argument.size() > 2) {
+        return Argument{Argument::Kind::option, index, argument.substr(2), {}, std::nullopt};
+    }
+    if (index_ < arguments_.size()) {
+        return Argument{Argument::Kind::option, index, arguments_[index_++], {}, std::nullopt};
+    }
+    return refused(std::string(argument) + ": needs a value, " + std::string(option.accepts),
+                   index);
+}
 
 std::optional<Argument> ArgumentReader::next() {
     while (index_ < arguments_.size()) {
@@ -63,6 +92,11 @@ std::optional<Argument> ArgumentReader::next() {
         if (argument == "--") {
             options_ended_ = true;
             continue;
+        }
+        if (!argument.starts_with("--")) {
+            if (const std::optional<std::size_t> index = letterOption(options_, argument)) {
+                return shortOption(*index, argument);
+            }
         }
         const std::size_t equals = argument.find('=');
         const std::string_view name = argument.substr(0, equals);

@@ -14,6 +14,7 @@ struct OptionShape {
     std::string_view name;  // with its "--"
     bool takes_value;
     std::string_view accepts;  // what a value must be, as the refusal of a missing one names it
+    char letter = '\0';        // the short option -LETTER, '\0' for none (-h is always --help)
 };
 
 // One piece of a command line: an operand, an option (by its place in the table) with its value,
@@ -29,8 +30,9 @@ struct Argument {
 };
 
 // Reads the arguments after the program's name in order, as getopt_long takes long options:
-// `--name=value` or `--name value`, a unique prefix naming its option, -h for --help, a lone "-"
-// an operand like any other, and every argument after "--" an operand.
+// `--name=value` or `--name value`, a unique prefix naming its option, -h for --help, a short
+// option's value after its letter or as the next argument (`-oFILE`, `-o FILE`), a lone "-" an
+// operand like any other, and every argument after "--" an operand.
 class ArgumentReader {
   public:
     ArgumentReader(std::span<const std::string_view> arguments,
@@ -41,6 +43,8 @@ class ArgumentReader {
     std::optional<Argument> next();
 
   private:
+    Argument shortOption(std::size_t index, std::string_view argument);
+
     std::span<const std::string_view> arguments_;
     std::span<const OptionShape> options_;
     std::size_t index_ = 0;

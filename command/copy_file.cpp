@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "copy/morse_code.hpp"
+
 namespace copyspeed {
 
 std::size_t CopyFileReader::feed(std::string_view bytes) {
@@ -24,7 +26,7 @@ std::size_t CopyFileReader::takeText(std::string_view bytes) {
     if (decoder_.pending()) {
         return 0;
     }
-    const std::size_t used = file_.copy.size() + line_.size();
+    const std::size_t used = file_.copy.size() + joint() + line_.size();
     const std::size_t room = used < limit_ ? limit_ - used : 0;
     const std::size_t limit = std::min(bytes.size(), room);
     std::size_t count = 0;
@@ -39,14 +41,22 @@ std::size_t CopyFileReader::takeText(std::string_view bytes) {
         // A byte that is no line end, as take would have given each of them to it.
         line_ends_.reset();
         line_.append(bytes.data(), count);
+        line_open_ = true;
     }
     return count;
+}
+
+std::size_t CopyFileReader::joint() const {
+    return join_ == LineJoin::blank && lines_ > 0 ? 1 : 0;
 }
 
 CopyFile CopyFileReader::finish() {
     if (!settled_) {
         decoder_.finish(line_);
-        endLine();
+        // The last line's end brings no line after it.
+        if (join_ == LineJoin::none || line_open_ || !line_.empty()) {
+            endLine();
+        }
         settled_ = true;
     }
     return std::move(file_);
@@ -57,6 +67,7 @@ void CopyFileReader::take(std::uint8_t byte) {
     if (kind == LineEnds::Byte::dropped) {
         return;
     }
+    line_open_ = kind != LineEnds::Byte::line_end;
     // A line end cuts off a UTF-8 sequence begun before it, as any ASCII byte does.
     if (decoder_.feed(byte, line_) == Utf8Decoder::Fed::ascii) {
         if (kind == LineEnds::Byte::line_end) {
@@ -67,15 +78,20 @@ void CopyFileReader::take(std::uint8_t byte) {
     }
     // A line that can no longer be the end marker and already passes the limit is refused now,
     // so that a long line is never held whole.
-    if (line_ != END_MARKER && file_.copy.size() + line_.size() > limit_) {
+    if (line_ != END_MARKER && file_.copy.size() + joint() + line_.size() > limit_) {
         endLine();
     }
 }
 
 void CopyFileReader::endLine(bool line_end) {
+    line_open_ = false;
+    if (joint() != 0 && line_ != END_MARKER) {
+        line_.insert(line_.begin(), BLANK);
+    }
     switch (addCopyLine(file_.copy, line_, limit_)) {
         case CopyLineOutcome::appended:
             line_.clear();
+            ++lines_;
             if (line_end) {
                 file_.line_ends.push_back(file_.copy.size());
             }
@@ -90,8 +106,8 @@ void CopyFileReader::endLine(bool line_end) {
     }
 }
 
-CopyFile readCopyFile(std::string_view bytes, std::size_t limit) {
-    CopyFileReader reader(limit);
+CopyFile readCopyFile(std::string_view bytes, std::size_t limit, LineJoin join) {
+    CopyFileReader reader(limit, join);
     reader.feed(bytes);
     return reader.finish();
 }

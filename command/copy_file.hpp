@@ -22,6 +22,10 @@ struct CopyFile {
         digest;  // of the bytes read, when asked for  // the copy's size at each of its line ends
 };
 
+// How a file's lines make one text: joined with nothing between them, as the copy screen joins
+// the lines typed, or with one blank between them, for a text whose lines end between words.
+enum class LineJoin : std::uint8_t { none, blank };
+
 // Reads a file's bytes as the operator would type them on the copy screen: CR, LF and CR LF each
 // end a line; every other ASCII byte is the character of that code (no line editing); UTF-8 and
 // invalid bytes are decoded as the keyboard decodes them. A line has no length limit of its own.
@@ -29,7 +33,8 @@ struct CopyFile {
 // screen's, or a larger one for a text that is no copy but is read as one.
 class CopyFileReader {
   public:
-    explicit CopyFileReader(std::size_t limit = COPY_LIMIT) : limit_(limit) {}
+    explicit CopyFileReader(std::size_t limit = COPY_LIMIT, LineJoin join = LineJoin::none)
+        : limit_(limit), join_(join) {}
 
     // Takes bytes from the front of `bytes` and returns how many: all of them, unless the copy
     // was settled by one of them, after which nothing more is taken.
@@ -40,11 +45,16 @@ class CopyFileReader {
 
   private:
     std::size_t takeText(std::string_view bytes);
+    // The blank the next line brings before it: 0 or 1.
+    [[nodiscard]] std::size_t joint() const;
     void take(std::uint8_t byte);
     // With `line_end`, the line was ended by a line end, not by the file's end or the limit.
     void endLine(bool line_end = false);
 
     std::size_t limit_;
+    LineJoin join_;
+    std::size_t lines_ = 0;   // the lines appended
+    bool line_open_ = false;  // a byte of the next line has come
     Utf8Decoder decoder_;
     CopyFile file_;
     std::string line_;
@@ -53,6 +63,7 @@ class CopyFileReader {
 };
 
 // The copy of a whole file.
-CopyFile readCopyFile(std::string_view bytes, std::size_t limit = COPY_LIMIT);
+CopyFile readCopyFile(std::string_view bytes, std::size_t limit = COPY_LIMIT,
+                      LineJoin join = LineJoin::none);
 
 }  // namespace copyspeed

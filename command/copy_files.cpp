@@ -20,23 +20,23 @@ std::error_code lastError() {
 CopyFiles::CopyFiles(int standard_input, bool digests)
     : standard_input_(standard_input), digests_(digests), buffer_(READ_SIZE) {}
 
-std::variant<CopyFile, std::error_code> CopyFiles::read(const std::string& name,
-                                                        std::size_t limit) {
+std::variant<CopyFile, std::error_code> CopyFiles::read(const std::string& name, std::size_t limit,
+                                                        LineJoin join) {
     if (name == "-") {
-        return readFrom(standard_input_, true, limit);
+        return readFrom(standard_input_, true, limit, join);
     }
     const int descriptor = openForReading(name);
     if (descriptor < 0) {
         return lastError();
     }
-    std::variant<CopyFile, std::error_code> copy = readFrom(descriptor, false, limit);
+    std::variant<CopyFile, std::error_code> copy = readFrom(descriptor, false, limit, join);
     closeFile(descriptor);
     return copy;
 }
 
 std::variant<CopyFile, std::error_code> CopyFiles::readFrom(int descriptor, bool standard_input,
-                                                            std::size_t limit) {
-    CopyFileReader reader(limit);
+                                                            std::size_t limit, LineJoin join) {
+    CopyFileReader reader(limit, join);
     Sha256 contents;
     if (standard_input) {
         const std::size_t taken = reader.feed(leftover_);

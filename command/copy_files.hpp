@@ -19,11 +19,12 @@ class CopyFiles {
     // The copy of the file, or why it cannot be read. Standard input goes on where its last copy
     // ended, so that "- -" reads two copies of one input in turn.
     std::variant<CopyFile, std::error_code> read(const std::string& name,
-                                                 std::size_t limit = COPY_LIMIT);
+                                                 std::size_t limit = COPY_LIMIT,
+                                                 LineJoin join = LineJoin::none);
 
   private:
     std::variant<CopyFile, std::error_code> readFrom(int descriptor, bool standard_input,
-                                                     std::size_t limit);
+                                                     std::size_t limit, LineJoin join);
 
     int standard_input_;
     bool digests_;

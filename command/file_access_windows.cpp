@@ -1,8 +1,11 @@
 #include <fcntl.h>
 #include <io.h>
+#include <process.h>
 #include <sys/stat.h>
+#include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <limits>
@@ -39,6 +42,54 @@ std::ptrdiff_t readSome(int descriptor, char* data, std::size_t size) {
 
 void closeFile(int descriptor) {
     _close(descriptor);
+}
+
+// A console, not any character device: NUL is one too, and takes the bytes. Only a console's
+// handle has a console mode.
+bool isTerminal(int descriptor) {
+    constexpr std::array<DWORD, 3> STANDARD_HANDLES = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE,
+                                                       STD_ERROR_HANDLE};
+    if (descriptor < 0 || descriptor >= static_cast<int>(STANDARD_HANDLES.size())) {
+        return _isatty(descriptor) != 0;
+    }
+    HANDLE handle = GetStdHandle(STANDARD_HANDLES.at(static_cast<std::size_t>(descriptor)));
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && handle != nullptr &&
+           GetConsoleMode(handle, &mode) != 0;
+}
+
+// Windows has no SIGPIPE: a write to a pipe whose reader has gone fails already.
+void reportBrokenPipes() {}
+
+int createForWriting(const std::string& name) {
+    return _open(name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                 _S_IREAD | _S_IWRITE);
+}
+
+std::ptrdiff_t writeSome(int descriptor, const char* data, std::size_t size) {
+    const auto most =
+        static_cast<unsigned int>(std::min<std::size_t>(size, std::numeric_limits<int>::max()));
+    return _write(descriptor, data, most);
+}
+
+bool closeWritten(int descriptor) {
+    return _close(descriptor) == 0;
+}
+
+bool renameFile(const std::string& from, const std::string& to) {
+    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) {
+        return true;
+    }
+    errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
+    return false;
+}
+
+void removeFile(const std::string& name) {
+    _unlink(name.c_str());
+}
+
+unsigned long processNumber() {
+    return static_cast<unsigned long>(_getpid());
 }
 
 }  // namespace copyspeed

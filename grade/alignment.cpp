@@ -4,69 +4,100 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
+
+#include "grade/equal_run.hpp"
 
 namespace copyspeed {
 namespace {
 
-// Outside the band: above any distance, and still so after adding one.
+// Outside the cells kept: above any distance, and still so after adding one.
 constexpr std::int32_t UNREACHED = std::numeric_limits<std::int32_t>::max() / 2;
 
 // Up to this many cells the band is kept whole and computed once.
 constexpr std::size_t WHOLE_BAND_CELLS = std::size_t{1} << 20U;
 
 // The cells of a table of prefix distances (rows: the sent text's prefixes; columns: the copy's)
-// that an optimal script can cross, row by row.
+// that an optimal script can cross, row by row. A cell (j, i) that costs D to reach still costs
+// at least the difference of the two texts' rests, |(copy - i) - (sent - j)|, to finish; where the
+// two exceed the distance it is on no optimal script and is dropped (Ukkonen's cut-off). A row's
+// cells are those from the first kept one of the row before to the last kept one after it, and
+// the dropped ones at either end of a row are not carried on.
 class BandTable {
   public:
     BandTable(std::string_view copy, std::string_view sent, std::size_t distance)
-        : copy_(copy), sent_(sent) {
-        const auto copy_size = static_cast<std::int64_t>(copy.size());
-        const std::int64_t skew = copy_size - static_cast<std::int64_t>(sent.size());
-        const std::int64_t spare = (static_cast<std::int64_t>(distance) - std::abs(skew)) / 2;
-        low_ = std::min<std::int64_t>(0, skew) - std::max<std::int64_t>(spare, 0);
-        high_ = std::max<std::int64_t>(0, skew) + std::max<std::int64_t>(spare, 0);
+        : copy_(copy),
+          sent_(sent),
+          distance_(static_cast<std::int64_t>(distance)),
+          skew_(static_cast<std::int64_t>(copy.size()) - static_cast<std::int64_t>(sent.size())),
+          first_(sent.size() + 1, 0),
+          last_(sent.size() + 1, 0),
+          kept_first_(sent.size() + 1, 0),
+          kept_last_(sent.size() + 1, 0) {
+        const std::int64_t spare = std::max<std::int64_t>((distance_ - std::abs(skew_)) / 2, 0);
+        low_ = std::min<std::int64_t>(0, skew_) - spare;
+        high_ = std::max<std::int64_t>(0, skew_) + spare;
     }
 
     [[nodiscard]] std::size_t rows() const { return sent_.size() + 1; }
-    [[nodiscard]] std::size_t first(std::size_t row) const { return clampColumn(row, low_); }
-    [[nodiscard]] std::size_t last(std::size_t row) const { return clampColumn(row, high_); }
-    [[nodiscard]] std::size_t width(std::size_t row) const { return last(row) - first(row) + 1; }
+    // The most cells a row can have.
     [[nodiscard]] std::size_t widest() const {
         return static_cast<std::size_t>(
-            std::min<std::int64_t>(high_ - low_, static_cast<std::int64_t>(copy_.size())) + 1);
+                   std::min<std::int64_t>(high_ - low_, static_cast<std::int64_t>(copy_.size()))) +
+               1;
+    }
+    [[nodiscard]] std::size_t first(std::size_t row) const { return first_[row]; }
+    [[nodiscard]] std::size_t width(std::size_t row) const { return last_[row] - first_[row] + 1; }
+    // False once a row kept no cell: the distance was not the texts'.
+    [[nodiscard]] bool whole() const { return whole_; }
+
+    [[nodiscard]] std::int32_t at(const std::int32_t* cells, std::size_t row,
+                                  std::size_t column) const {
+        if (column < first_[row] || column > last_[row]) {
+            return UNREACHED;
+        }
+        return cells[column - first_[row]];
     }
 
-    // Row `row` into `out` (width(row) cells), from the row before it (none for row 0).
-    void computeRow(std::size_t row, const std::int32_t* before, std::int32_t* out) const {
-        const std::size_t first_column = first(row);
-        const std::size_t last_column = last(row);
-        if (row == 0) {
-            for (std::size_t column = first_column; column <= last_column; ++column) {
-                out[column - first_column] = static_cast<std::int32_t>(column);
-            }
+    // Row `row` into `out` (room for widest() cells), from the row before it (none for row 0).
+    // The first time a row is computed its cells are settled; again, the same cells are made.
+    void computeRow(std::size_t row, const std::int32_t* before, std::int32_t* out, bool settle) {
+        const std::size_t band_first = clampColumn(row, low_);
+        const std::size_t band_last = clampColumn(row, high_);
+        if (!settle) {
+            fill(row, before, out, first_[row], last_[row]);
             return;
         }
-        const std::size_t before_first = first(row - 1);
-        const std::size_t before_last = last(row - 1);
-        const auto above = [&](std::size_t column) {
-            return column < before_first || column > before_last ? UNREACHED
-                                                                 : before[column - before_first];
-        };
-        const char sent_character = sent_[row - 1];
+        const std::size_t from = row == 0 ? band_first : std::max(band_first, kept_first_[row - 1]);
+        // Past the last cell kept in the row before only the cell to the left leads on.
+        const std::size_t reached = row == 0 ? from : kept_last_[row - 1] + 1;
+        std::size_t to = from;
         std::int32_t left = UNREACHED;
-        for (std::size_t column = first_column; column <= last_column; ++column) {
-            std::int32_t best = above(column) + 1;
-            if (column > 0) {
-                const std::int32_t cost = copy_[column - 1] == sent_character ? 0 : 1;
-                best = std::min({best, above(column - 1) + cost, left + 1});
+        for (std::size_t column = from; column <= band_last; ++column) {
+            const std::int32_t value = cell(row, before, column, left);
+            if (column > reached && !kept(row, column, value)) {
+                break;
             }
-            out[column - first_column] = best;
-            left = best;
+            out[column - from] = value;
+            left = value;
+            to = column;
         }
+        first_[row] = from;
+        last_[row] = to;
+        std::size_t kept_first = from;
+        while (kept_first < to && !kept(row, kept_first, out[kept_first - from])) {
+            ++kept_first;
+        }
+        std::size_t kept_last = to;
+        while (kept_last > kept_first && !kept(row, kept_last, out[kept_last - from])) {
+            --kept_last;
+        }
+        if (!kept(row, kept_first, out[kept_first - from])) {
+            whole_ = false;
+        }
+        kept_first_[row] = kept_first;
+        kept_last_[row] = kept_last;
     }
-
-    [[nodiscard]] std::string_view copy() const { return copy_; }
-    [[nodiscard]] std::string_view sent() const { return sent_; }
 
   private:
     [[nodiscard]] std::size_t clampColumn(std::size_t row, std::int64_t diagonal) const {
@@ -75,10 +106,46 @@ class BandTable {
             std::clamp<std::int64_t>(column, 0, static_cast<std::int64_t>(copy_.size())));
     }
 
+    // A cell that some optimal script may still cross.
+    [[nodiscard]] bool kept(std::size_t row, std::size_t column, std::int32_t value) const {
+        const std::int64_t rest =
+            std::abs(skew_ - static_cast<std::int64_t>(column) + static_cast<std::int64_t>(row));
+        return value + rest <= distance_;
+    }
+
+    [[nodiscard]] std::int32_t cell(std::size_t row, const std::int32_t* before, std::size_t column,
+                                    std::int32_t left) const {
+        if (row == 0) {
+            return static_cast<std::int32_t>(column);
+        }
+        std::int32_t best = at(before, row - 1, column) + 1;
+        if (column > 0) {
+            const std::int32_t cost = copy_[column - 1] == sent_[row - 1] ? 0 : 1;
+            best = std::min({best, at(before, row - 1, column - 1) + cost, left + 1});
+        }
+        return best;
+    }
+
+    void fill(std::size_t row, const std::int32_t* before, std::int32_t* out, std::size_t from,
+              std::size_t to) const {
+        std::int32_t left = UNREACHED;
+        for (std::size_t column = from; column <= to; ++column) {
+            left = cell(row, before, column, left);
+            out[column - from] = left;
+        }
+    }
+
     std::string_view copy_;
     std::string_view sent_;
+    std::int64_t distance_;
+    std::int64_t skew_;      // the copy's length less the sent text's
     std::int64_t low_ = 0;   // the least diagonal (copy index minus sent index) in the band
     std::int64_t high_ = 0;  // and the greatest
+    std::vector<std::size_t> first_;  // each row's cells computed, from first_ to last_
+    std::vector<std::size_t> last_;
+    std::vector<std::size_t> kept_first_;  // and of those the ones kept for the next row
+    std::vector<std::size_t> kept_last_;
+    bool whole_ = true;
 };
 
 // Consecutive rows of a band table, from `first_row` on.
@@ -86,32 +153,26 @@ class StoredRows {
   public:
     explicit StoredRows(const BandTable& table) : table_(&table) {}
 
-    // Room for rows `first_row` to `last_row`, so that appending them moves none.
-    void restart(std::size_t first_row, std::size_t last_row) {
+    // Room for `cells` cells, so that appending moves none.
+    void restart(std::size_t first_row, std::size_t cells) {
         first_row_ = first_row;
         starts_.clear();
         cells_.clear();
-        std::size_t cells = 0;
-        for (std::size_t row = first_row; row <= last_row; ++row) {
-            cells += table_->width(row);
-        }
         cells_.reserve(cells);
     }
-    // The next row's cells, to be filled; the rows before it stay where they are.
+    // The next row's cells, to be filled: room for the widest row, cut to the row's width by
+    // `settle`. The rows before it stay where they are.
     std::int32_t* append() {
-        const std::size_t row = first_row_ + starts_.size();
         starts_.push_back(cells_.size());
-        cells_.resize(cells_.size() + table_->width(row));
+        cells_.resize(cells_.size() + table_->widest());
         return &cells_[starts_.back()];
     }
+    void settle(std::size_t row) { cells_.resize(starts_.back() + table_->width(row)); }
     [[nodiscard]] const std::int32_t* row(std::size_t row) const {
         return &cells_[starts_[row - first_row_]];
     }
     [[nodiscard]] std::int32_t at(std::size_t row, std::size_t column) const {
-        if (column < table_->first(row) || column > table_->last(row)) {
-            return UNREACHED;
-        }
-        return this->row(row)[column - table_->first(row)];
+        return table_->at(this->row(row), row, column);
     }
 
   private:
@@ -125,28 +186,37 @@ class StoredRows {
 // stretch between two of them (both included) recomputed when the way back reaches it.
 class CheckpointedTable {
   public:
-    CheckpointedTable(const BandTable& table, std::size_t stride)
+    CheckpointedTable(BandTable& table, std::size_t stride)
         : table_(table), stride_(stride), stretch_(table) {
         const std::size_t last_row = table.rows() - 1;
         const std::size_t last_stretch = stretchOf(last_row);
-        stretch_.restart(last_stretch * stride_, last_row);
+        const std::size_t stretch_first = last_stretch * stride_;
+        stretch_.restart(stretch_first, (last_row - stretch_first + 2) * table.widest());
         std::vector<std::int32_t> before(table.widest());
         std::vector<std::int32_t> current(table.widest());
         for (std::size_t row = 0; row <= last_row; ++row) {
-            table.computeRow(row, before.data(), current.data());
-            const std::size_t width = table.width(row);
-            if (row % stride_ == 0 && row < last_stretch * stride_) {
-                checkpoints_.emplace_back(current.begin(), current.begin() + width);
+            if (row >= stretch_first) {
+                const std::int32_t* above =
+                    row > stretch_first ? stretch_.row(row - 1) : before.data();
+                table.computeRow(row, above, stretch_.append(), true);
+                stretch_.settle(row);
+                if (!table.whole()) {
+                    return;
+                }
+                continue;
             }
-            if (row >= last_stretch * stride_) {
-                std::copy_n(current.begin(), width, stretch_.append());
+            table.computeRow(row, before.data(), current.data(), true);
+            if (!table.whole()) {
+                return;
+            }
+            if (row % stride_ == 0) {
+                checkpoints_.emplace_back(current.begin(), current.begin() + table.width(row));
             }
             std::swap(before, current);
         }
         loaded_ = last_stretch;
     }
 
-    // The cell, once rows `row` and `row - 1` (for a row above 0) are loaded by `load`.
     [[nodiscard]] std::int32_t at(std::size_t row, std::size_t column) const {
         return stretch_.at(row, column);
     }
@@ -159,11 +229,17 @@ class CheckpointedTable {
         }
         const std::size_t first_row = stretch * stride_;
         const std::size_t last_row = std::min(first_row + stride_, table_.rows() - 1);
-        stretch_.restart(first_row, last_row);
+        std::size_t cells = 0;
+        for (std::size_t next = first_row; next <= last_row; ++next) {
+            cells += table_.width(next);
+        }
+        stretch_.restart(first_row, cells + table_.widest());
         std::copy(checkpoints_[stretch].begin(), checkpoints_[stretch].end(), stretch_.append());
+        stretch_.settle(first_row);
         for (std::size_t next = first_row + 1; next <= last_row; ++next) {
             const std::int32_t* before = stretch_.row(next - 1);
-            table_.computeRow(next, before, stretch_.append());
+            table_.computeRow(next, before, stretch_.append(), false);
+            stretch_.settle(next);
         }
         loaded_ = stretch;
     }
@@ -174,7 +250,7 @@ class CheckpointedTable {
         return row == 0 ? 0 : (row - 1) / stride_;
     }
 
-    const BandTable& table_;
+    BandTable& table_;
     std::size_t stride_;
     std::vector<std::vector<std::int32_t>> checkpoints_;
     StoredRows stretch_;
@@ -188,15 +264,150 @@ std::size_t strideFor(const BandTable& table) {
     return static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(table.rows()))));
 }
 
+// Up to this distance the furthest reaching diagonals are kept, (distance + 1)^2 rows in all.
+constexpr std::size_t DIAGONAL_LIMIT = 400;
+
+// The furthest reaching diagonals (Ukkonen; Myers' O(ND)): for each cost e and diagonal k (copy
+// index less sent index), the last row of the diagonal whose cell costs at most e. Along a
+// diagonal the cost never falls, so the cells from its start to that row are those of cost e or
+// less: any cell's cost is the least e whose row reaches it.
+class FurthestReaching {
+  public:
+    // The diagonals up to cost `limit`; reached() tells whether the texts' ends are within it.
+    FurthestReaching(std::string_view copy, std::string_view sent, std::size_t limit)
+        : copy_(copy), sent_(sent) {
+        const auto copy_size = static_cast<std::int64_t>(copy.size());
+        const auto sent_size = static_cast<std::int64_t>(sent.size());
+        for (std::int64_t cost = 0; cost <= static_cast<std::int64_t>(limit); ++cost) {
+            start_.push_back(rows_.size());
+            for (std::int64_t k = -cost; k <= cost; ++k) {
+                std::int64_t row = NONE;
+                if (k >= -sent_size && k <= copy_size) {
+                    if (cost == 0) {
+                        row = 0;
+                    } else {
+                        // A replacement on the diagonal, a missed character from the one above
+                        // it, an extra one from the one below.
+                        row = std::max({lastRow(cost - 1, k) + 1, lastRow(cost - 1, k + 1) + 1,
+                                        lastRow(cost - 1, k - 1)});
+                        row = std::min({row, sent_size, copy_size - k});
+                        if (row < std::max<std::int64_t>(0, -k)) {
+                            row = NONE;
+                        }
+                    }
+                    if (row != NONE) {
+                        const auto at = static_cast<std::size_t>(row);
+                        const auto column = static_cast<std::size_t>(row + k);
+                        row += static_cast<std::int64_t>(
+                            equalRun(sent.data() + at, copy.data() + column,
+                                     std::min(sent.size() - at, copy.size() - column)));
+                    }
+                }
+                rows_.push_back(row);
+            }
+            if (lastRow(cost, copy_size - sent_size) == sent_size) {
+                distance_ = static_cast<std::size_t>(cost);
+                return;
+            }
+        }
+    }
+
+    [[nodiscard]] bool reached() const { return distance_.has_value(); }
+    [[nodiscard]] std::size_t distance() const { return *distance_; }
+
+    // The cost of the cell of row `row` (the sent text's first `row` characters) and column
+    // `column`.
+    [[nodiscard]] std::int64_t cost(std::size_t row, std::size_t column) const {
+        const std::int64_t k = static_cast<std::int64_t>(column) - static_cast<std::int64_t>(row);
+        const auto costs = static_cast<std::int64_t>(start_.size());
+        for (std::int64_t cost = std::abs(k); cost < costs; ++cost) {
+            if (lastRow(cost, k) >= static_cast<std::int64_t>(row)) {
+                return cost;
+            }
+        }
+        return costs;
+    }
+
+  private:
+    static constexpr std::int64_t NONE = -2;
+
+    [[nodiscard]] std::int64_t lastRow(std::int64_t cost, std::int64_t k) const {
+        if (cost < 0 || k < -cost || k > cost) {
+            return NONE;
+        }
+        return rows_[start_[static_cast<std::size_t>(cost)] + static_cast<std::size_t>(k + cost)];
+    }
+
+    std::string_view copy_;
+    std::string_view sent_;
+    std::vector<std::size_t> start_;  // where each cost's diagonals start in rows_
+    std::vector<std::int64_t> rows_;  // for cost e, diagonals -e to e
+    std::optional<std::size_t> distance_;
+};
+
+// The traceback through the cells' costs, from the ends of both texts, by the preferences. Where
+// the two characters are the same the diagonal costs as much as the cell (an optimal script may
+// always match them), so only the others ask for costs.
+template <typename Cost>
+std::vector<EditStep> traceBack(std::string_view copy, std::string_view sent, std::int64_t total,
+                                const Cost& cost) {
+    std::vector<EditStep> steps;
+    std::size_t row = sent.size();
+    std::size_t column = copy.size();
+    std::int64_t here = total;
+    while (row > 0 || column > 0) {
+        if (row > 0 && column > 0) {
+            if (copy[column - 1] == sent[row - 1]) {
+                steps.push_back(EditStep::match);
+                --row;
+                --column;
+                continue;
+            }
+            if (cost(row - 1, column - 1) + 1 == here) {
+                steps.push_back(EditStep::replaced);
+                --row;
+                --column;
+                --here;
+                continue;
+            }
+        }
+        if (row > 0 && cost(row - 1, column) + 1 == here) {
+            steps.push_back(EditStep::missed);
+            --row;
+            --here;
+            continue;
+        }
+        steps.push_back(EditStep::extra);
+        --column;
+        --here;
+    }
+    std::reverse(steps.begin(), steps.end());
+    return steps;
+}
+
 }  // namespace
 
 std::vector<EditStep> editScript(std::string_view copy, std::string_view sent,
                                  std::size_t distance) {
+    if (distance <= DIAGONAL_LIMIT) {
+        const FurthestReaching diagonals(copy, sent, distance);
+        if (diagonals.reached() && diagonals.distance() == distance) {
+            return traceBack(copy, sent, static_cast<std::int64_t>(distance),
+                             [&diagonals](std::size_t row, std::size_t column) {
+                                 return diagonals.cost(row, column);
+                             });
+        }
+    }
+    return editScriptInBand(copy, sent, distance);
+}
+
+std::vector<EditStep> editScriptInBand(std::string_view copy, std::string_view sent,
+                                       std::size_t distance) {
     BandTable band(copy, sent, distance);
     CheckpointedTable table(band, strideFor(band));
-    if (table.at(sent.size(), copy.size()) > static_cast<std::int32_t>(distance)) {
+    if (!band.whole() || table.at(sent.size(), copy.size()) > static_cast<std::int32_t>(distance)) {
         // Not the distance: the whole table holds the script.
-        return editScript(copy, sent, std::max(copy.size(), sent.size()));
+        return editScriptInBand(copy, sent, copy.size() + sent.size());
     }
     // The traceback, from the ends of both texts.
     std::vector<EditStep> steps;

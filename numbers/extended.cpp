@@ -350,23 +350,31 @@ double toDouble(const Extended& value) {
     return std::ldexp(value.negative ? -magnitude : magnitude, value.exponent + trailing);
 }
 
-std::optional<std::int16_t> roundToInt16(const Extended& value) {
+std::optional<std::int32_t> roundToInt32(const Extended& value) {
     if (value.isZero()) {
-        return std::int16_t{0};
+        return std::int32_t{0};
     }
     if (value.exponent >= 0) {
         return std::nullopt;  // at least 2^63
     }
     const std::int64_t shift = -std::int64_t{value.exponent};
     if (shift > 64) {
-        return std::int16_t{0};  // below one half
+        return std::int32_t{0};  // below one half
     }
     const U128 whole = shiftRightRounded(value.significand, shift, false);
-    if (whole > (value.negative ? 32768U : 32767U)) {
+    if (whole > (value.negative ? 2147483648U : 2147483647U)) {
         return std::nullopt;
     }
-    const auto magnitude = static_cast<std::int32_t>(whole);
-    return static_cast<std::int16_t>(value.negative ? -magnitude : magnitude);
+    const auto magnitude = static_cast<std::int64_t>(whole);
+    return static_cast<std::int32_t>(value.negative ? -magnitude : magnitude);
+}
+
+std::optional<std::int16_t> roundToInt16(const Extended& value) {
+    const std::optional<std::int32_t> whole = roundToInt32(value);
+    if (!whole || *whole < -32768 || *whole > 32767) {
+        return std::nullopt;
+    }
+    return static_cast<std::int16_t>(*whole);
 }
 
 int compare(const Extended& a, const Extended& b) {

@@ -32,6 +32,8 @@ float toFloat(const Extended& value);
 double toDouble(const Extended& value);
 // Rounded to the nearest integer, an exact half to the even one; nothing outside -32768..32767.
 std::optional<std::int16_t> roundToInt16(const Extended& value);
+// The same into 32 bits; nothing outside -2147483648..2147483647.
+std::optional<std::int32_t> roundToInt32(const Extended& value);
 // Ordered comparison: negative, zero or positive as a < b, a == b, a > b (+0 equals -0).
 int compare(const Extended& a, const Extended& b);
 

@@ -16,8 +16,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "\n"
     "It is an interactive program for an 80 x 25 text console. Beside it,\n"
     "copyspeed-score scores a pile of copy files from the command line by the\n"
-    "same rules, as text, CSV or JSON Lines, and copyspeed-listen hears a\n"
-    "recording of a keyer and says what it sent and how fast.")
+    "same rules, as text, CSV or JSON Lines; copyspeed-send sends a text as Morse\n"
+    "code audio, a WAV file whose speed is exact to the sample, and copyspeed-listen\n"
+    "hears a recording of a keyer and says what it sent and how fast.")
 # The install rules' files in Debian's forms: the common ones, the copyright file and Debian's
 # changelog, and the lintian overrides; not the plain install's LICENSE and changelog.
 set(CPACK_INSTALL_CMAKE_PROJECTS

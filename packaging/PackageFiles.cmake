@@ -62,7 +62,7 @@ configure_file("${CMAKE_CURRENT_LIST_DIR}/changelog.in" "${COPYSPEED_PLAIN_CHANG
 
 # A manual page's footer names the version and its date the release date: a page that says
 # otherwise was not brought up to date with the release.
-foreach(page copyspeed copyspeed-score copyspeed-listen)
+foreach(page copyspeed copyspeed-score copyspeed-listen copyspeed-send)
   set(page_file "${PROJECT_SOURCE_DIR}/docs/${page}.1")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${page_file}")
   file(STRINGS "${page_file}" title_line REGEX "^\\.TH " LIMIT_COUNT 1)
@@ -104,6 +104,15 @@ add_custom_command(
   DEPENDS "${PROJECT_SOURCE_DIR}/docs/copyspeed-listen.1"
   COMMENT "Compressing the manual page of copyspeed-listen"
   VERBATIM)
+set(COPYSPEED_SEND_MAN_PAGE_GZ "${copyspeed_package_dir}/copyspeed-send.1.gz")
+add_custom_command(
+  OUTPUT "${COPYSPEED_SEND_MAN_PAGE_GZ}"
+  COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_SOURCE_DIR}/docs/copyspeed-send.1"
+          "${copyspeed_package_dir}/copyspeed-send.1"
+  COMMAND "${COPYSPEED_GZIP}" -9nf "${copyspeed_package_dir}/copyspeed-send.1"
+  DEPENDS "${PROJECT_SOURCE_DIR}/docs/copyspeed-send.1"
+  COMMENT "Compressing the manual page of copyspeed-send"
+  VERBATIM)
 add_custom_command(
   OUTPUT "${COPYSPEED_CHANGELOG_GZ}"
   COMMAND "${COPYSPEED_GZIP}" -9nkf "${copyspeed_package_dir}/changelog.Debian"
@@ -122,4 +131,4 @@ add_custom_command(
   VERBATIM)
 add_custom_target(copyspeed_package_files ALL
   DEPENDS "${COPYSPEED_MAN_PAGE_GZ}" "${COPYSPEED_SCORE_MAN_PAGE_GZ}" "${COPYSPEED_LISTEN_MAN_PAGE_GZ}"
-          "${COPYSPEED_CHANGELOG_GZ}" "${COPYSPEED_README_GZ}")
+          "${COPYSPEED_SEND_MAN_PAGE_GZ}" "${COPYSPEED_CHANGELOG_GZ}" "${COPYSPEED_README_GZ}")

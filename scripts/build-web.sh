@@ -41,7 +41,7 @@ node_packages() {
 programs() {
     quietly "configure" emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel \
         -DBUILD_TESTING=OFF -DCOPYSPEED_WERROR=ON
-    quietly "compile" cmake --build "$build" -j "$(nproc)" --target copyspeed copyspeed-stream
+    quietly "compile" cmake --build "$build" -j "$(nproc)" --target copyspeed copyspeed-stream copyspeed-send
 }
 
 # Each page allows only what it holds: its own inline scripts and styles, by their hashes, and
@@ -67,13 +67,15 @@ page_copyspeed_score() {
     quietly "configure the score page" emcmake cmake -S "$root" -B "$tree" \
         -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCOPYSPEED_WERROR=ON
     quietly "compile the score page" cmake --build "$tree" -j "$(nproc)" \
-        --target copyspeed-score-wasm
+        --target copyspeed-score-wasm copyspeed-send-wasm
     # The program runs in a worker made from a blob: of the page's own text.
     quietly "score page" python3 "$root/web/page/make_page.py" \
         --policy "$POLICY; script-src {scripts} 'wasm-unsafe-eval'; style-src {styles}; worker-src blob:" \
         "$root/web/page/copyspeed-score.html" "$build/copyspeed-score.html" \
         PAGE_JS="$root/web/page/copyspeed-score-page.js" CHART_JS="$root/web/page/score-chart.js" \
-        WORKER_JS="$root/web/page/score-worker.js" PROGRAM_JS="$tree/copyspeed-score-wasm.js"
+        WORKER_JS="$root/web/page/score-worker.js" PROGRAM_JS="$tree/copyspeed-score-wasm.js" \
+        AUDIO_JS="$root/web/page/copyspeed-audio.js" AUDIO_WORKER_JS="$root/web/page/audio-worker.js" \
+        SEND_PROGRAM_JS="$tree/copyspeed-send-wasm.js"
 }
 
 node_packages
@@ -81,5 +83,5 @@ programs
 page_copyspeed
 page_copyspeed_score
 echo "$script: $build/copyspeed.html ($(stat -c %s "$build/copyspeed.html") bytes)," \
-    "$build/copyspeed-stream.js," \
+    "$build/copyspeed-stream.js, $build/copyspeed-send.js," \
     "$build/copyspeed-score.html ($(stat -c %s "$build/copyspeed-score.html") bytes)"

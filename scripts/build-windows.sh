@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Cross-builds copyspeed, copyspeed-score and copyspeed-listen for 64-bit Windows with Debian's mingw-w64, statically
+# Cross-builds copyspeed, copyspeed-score, copyspeed-listen and copyspeed-send for 64-bit Windows with Debian's mingw-w64, statically
 # (the .exe files need nothing but the system's own DLLs), and packs them with the README, the
 # licence and the manual pages as HTML into copyspeed-VERSION-windows-x86_64.zip.
 #
@@ -34,7 +34,7 @@ quietly "configuring" cmake -S "$repo" -B "$build" \
     -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/x86_64-w64-mingw32.cmake" -DCMAKE_BUILD_TYPE=Release \
     -DBUILD_TESTING=OFF -DCOPYSPEED_WERROR=ON -DCMAKE_CXX_FLAGS=-Wno-restrict "$@"
 quietly "building" cmake --build "$build" -j "$jobs"
-for program in copyspeed copyspeed-score copyspeed-listen; do
+for program in copyspeed copyspeed-score copyspeed-listen copyspeed-send; do
     [ -f "$build/$program.exe" ] || fail "$build/$program.exe was not built"
     # Static: the only DLLs named are the system's own.
     dlls=$(x86_64-w64-mingw32-objdump -p "$build/$program.exe" | sed -n 's/^\s*DLL Name: //p' |
@@ -48,10 +48,11 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 name=copyspeed-$version-windows-x86_64
 stage=$work/$name
 mkdir -p "$stage"
-cp "$build/copyspeed.exe" "$build/copyspeed-score.exe" "$build/copyspeed-listen.exe" "$stage/"
+cp "$build/copyspeed.exe" "$build/copyspeed-score.exe" "$build/copyspeed-listen.exe" \
+    "$build/copyspeed-send.exe" "$stage/"
 cp "$repo/README.md" "$stage/README.md"
 cp "$repo/LICENSE" "$stage/LICENSE.txt"
-for page in copyspeed copyspeed-score copyspeed-listen; do
+for page in copyspeed copyspeed-score copyspeed-listen copyspeed-send; do
     mandoc -Thtml "$repo/docs/$page.1" >"$stage/$page.html" 2>"$work/mandoc.log" || {
         cat "$work/mandoc.log" >&2
         fail "the manual page $page.1 as HTML"
@@ -66,9 +67,10 @@ import zipfile
 
 archive, folder = sys.argv[1:]
 expected = {f"{folder}/{file}" for file in ("copyspeed.exe", "copyspeed-score.exe",
-                                            "copyspeed-listen.exe", "README.md",
-                                            "LICENSE.txt", "copyspeed.html",
-                                            "copyspeed-score.html", "copyspeed-listen.html")}
+                                            "copyspeed-listen.exe", "copyspeed-send.exe",
+                                            "README.md", "LICENSE.txt", "copyspeed.html",
+                                            "copyspeed-score.html", "copyspeed-listen.html",
+                                            "copyspeed-send.html")}
 with zipfile.ZipFile(archive) as package:
     files = {entry.filename for entry in package.infolist() if not entry.is_dir()}
     if files != expected or package.testzip() is not None:

@@ -57,7 +57,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # The manual pages of both programs.
-readonly MAN_PAGES=(copyspeed copyspeed-score copyspeed-listen)
+readonly MAN_PAGES=(copyspeed copyspeed-score copyspeed-listen copyspeed-send)
 
 # The manual pages as written: man(1) and groff report every warning on standard error.
 for page in "${MAN_PAGES[@]}"; do
@@ -95,6 +95,9 @@ quietly "build" cmake --build "$build" -j "$(nproc)"
 hardening-check --nocfprotection "$build/copyspeed-score" >"$work/hardening.out" 2>&1 ||
     fail "hardening-check finds copyspeed-score not hardened:
 $(cat "$work/hardening.out")"
+hardening-check --nocfprotection "$build/copyspeed-send" >"$work/hardening.out" 2>&1 ||
+    fail "hardening-check finds copyspeed-send not hardened:
+$(cat "$work/hardening.out")"
 hardening-check --nocfprotection --nofortify "$build/copyspeed" >"$work/hardening.out" 2>&1 ||
     fail "hardening-check finds copyspeed not hardened:
 $(cat "$work/hardening.out")"
@@ -127,6 +130,7 @@ dpkg-deb -c "$deb" >"$work/contents"
 for path in ./usr/bin/copyspeed ./usr/share/man/man1/copyspeed.1.gz \
     ./usr/bin/copyspeed-score ./usr/share/man/man1/copyspeed-score.1.gz \
     ./usr/bin/copyspeed-listen ./usr/share/man/man1/copyspeed-listen.1.gz \
+    ./usr/bin/copyspeed-send ./usr/share/man/man1/copyspeed-send.1.gz \
     ./usr/share/doc/copyspeed/copyright ./usr/share/doc/copyspeed/changelog.Debian.gz \
     ./usr/share/doc/copyspeed/README.md.gz ./usr/share/lintian/overrides/copyspeed; do
     awk -v p="$path" '$6 == p { found = 1 } END { exit !found }' "$work/contents" ||
@@ -227,6 +231,11 @@ grep -qF -- '-,legal,100,2,10,0.099999994,20.000,20.000,20,' <<<"$score" ||
 listener=$scratch/usr/bin/copyspeed-listen
 "$listener" --version | grep -qF "copyspeed-listen $upstream_version" ||
     fail "the installed copyspeed-listen does not give its version"
+sender=$scratch/usr/bin/copyspeed-send
+sent_bytes=$(printf 'PARIS PARIS\n' | "$sender" --speed 20 --quiet | wc -c) ||
+    fail "the installed copyspeed-send failed on the worked example"
+[ "$sent_bytes" = 576044 ] ||
+    fail "the installed copyspeed-send sent the worked example as $sent_bytes bytes, not 576044"
 
 quietly "dpkg --purge $PACKAGE from the scratch root" "${scratch_dpkg[@]}" --purge "$PACKAGE"
 left=$(find "$scratch" -path "$scratch/var" -prune -o ! -type d -print)
@@ -243,8 +252,8 @@ else
     echo "  lintian: clean"
 fi
 echo "  a plain cmake --install: LICENSE and changelog, no Debian-named files"
-echo "  hardening-check: copyspeed-score and copyspeed hardened (fortify of copyspeed by its flags)"
+echo "  hardening-check: copyspeed-score, copyspeed-send and copyspeed hardened (fortify of copyspeed by its flags)"
 echo "  usr/bin/copyspeed stripped: $program_bytes bytes"
 echo "  dpkg -i into a scratch root with its own database, then its usr/bin/copyspeed showed" \
-    "the title (Version $upstream_version) and exited 0, and its usr/bin/copyspeed-score scored" \
-    "the worked example; purged again"
+    "the title (Version $upstream_version) and exited 0, its usr/bin/copyspeed-score scored" \
+    "the worked example and its usr/bin/copyspeed-send sent it; purged again"

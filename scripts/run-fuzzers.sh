@@ -12,7 +12,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
 seconds=${1:-${FUZZ_SECONDS:-60}}
 targets=(fuzz_key_decoder fuzz_entry_items fuzz_number_format fuzz_line_editor fuzz_renderer
-    fuzz_program fuzz_score)
+    fuzz_program fuzz_score fuzz_send)
 
 if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
     echo "usage: $0 [SECONDS]" >&2

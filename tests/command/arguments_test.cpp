@@ -12,10 +12,10 @@ namespace copyspeed {
 namespace {
 
 constexpr std::array<OptionShape, 4> SHAPES = {{
-    {"--tone", true, "a tone from 100 to 4000"},
+    {"--tone", true, "a tone from 100 to 4000", 't'},
     {"--total", true, "a total"},
     {"--help", false, ""},
-    {"--quiet", false, ""},
+    {"--quiet", false, "", 'q'},
 }};
 
 // The pieces of a command line, each written as "operand X", "--name=VALUE" or "error: E".
@@ -59,6 +59,13 @@ TEST(ArgumentsTest, ReadsOptionsAsGetoptLongDoes) {
         {{"--quiet=yes"}, {"error: --quiet: takes no value"}},
         {{"--tone"}, {"error: --tone: needs a value, a tone from 100 to 4000"}},
         {{"--", "--"}, {"operand --"}},
+        // Short options: a value after the letter or as the next argument.
+        {{"-t600", "-t", "700", "-q"}, {"--tone=600", "--tone=700", "--quiet="}},
+        {{"-t", "-q"}, {"--tone=-q"}},
+        {{"-t"}, {"error: -t: needs a value, a tone from 100 to 4000"}},
+        {{"-qq"}, {"error: -qq: unknown option"}},
+        {{"-h=1"}, {"error: --help: takes no value"}},
+        {{"-x=1"}, {"error: -x: unknown option"}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(pieces(c.arguments), c.expected) << c.arguments.front();

@@ -157,5 +157,41 @@ TEST(CopyFileTest, TheBlocksOfAFileDoNotChangeItsCopy) {
     }
 }
 
+// A text whose lines end between words: one blank between lines, none after the last.
+TEST(CopyFileTest, LinesJoinedWithABlank) {
+    const struct {
+        std::string_view bytes;
+        std::size_t limit;
+        std::string_view text;
+        bool too_long;
+    } cases[] = {
+        {"PARIS PARIS\n", 100, "PARIS PARIS", false},
+        {"PARIS\nPARIS", 100, "PARIS PARIS", false},
+        {"a\r\nb\r\n", 100, "a b", false},
+        {"a\rb\r", 100, "a b", false},
+        {"a\n\nb\n", 100, "a  b", false},  // an empty line is a line too
+        {"a\n\n", 100, "a ", false},
+        {"a\n*\nb\n", 100, "a", false},
+        {"*\na", 100, "", false},
+        {"", 100, "", false},
+        {"\n", 100, "", false},
+        {"ab\ncd", 5, "ab cd", false},
+        {"ab\ncde", 5, "ab", true},  // the blank counts
+        {"ab\nc\n", 4, "ab c", false},
+        {"abcd\n\n", 4, "abcd", true},
+    };
+    for (const auto& c : cases) {
+        const CopyFile file = readCopyFile(c.bytes, c.limit, LineJoin::blank);
+        EXPECT_EQ(file.copy, c.text) << c.bytes;
+        EXPECT_EQ(file.too_long, c.too_long) << c.bytes;
+        // Byte by byte, the same.
+        CopyFileReader reader(c.limit, LineJoin::blank);
+        for (const char byte : c.bytes) {
+            reader.feed(std::string_view(&byte, 1));
+        }
+        EXPECT_EQ(reader.finish().copy, c.text) << c.bytes;
+    }
+}
+
 }  // namespace
 }  // namespace copyspeed

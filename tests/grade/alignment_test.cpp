@@ -66,11 +66,14 @@ TEST(AlignmentTest, ScriptsWorkedByHand) {
     }
 }
 
-TEST(AlignmentTest, DistanceTooSmallStillGivesTheScript) {
-    // A distance below the true one narrows the band too far; the script is then found in the
-    // whole table, and is the same.
-    EXPECT_EQ(lettersOf(editScript("PAIRS", "PARIS", 0)), "..RR.");
-    EXPECT_EQ(lettersOf(editScript("TT", "EEEE", 1)), "MMRR");
+TEST(AlignmentTest, DistanceNotTheTextsStillGivesTheScript) {
+    // A distance below the true one narrows the diagonals and the band too far, one above it
+    // widens them: the script is the same.
+    for (const std::size_t distance : {0, 1, 3, 9}) {
+        EXPECT_EQ(lettersOf(editScript("PAIRS", "PARIS", distance)), "..RR.") << distance;
+        EXPECT_EQ(lettersOf(editScript("TT", "EEEE", distance)), "MMRR") << distance;
+        EXPECT_EQ(lettersOf(editScriptInBand("PAIRS", "PARIS", distance)), "..RR.") << distance;
+    }
 }
 
 // The table of all prefix distances, and the traceback through it by the same preferences: the
@@ -140,8 +143,11 @@ std::string nearCopyOf(std::mt19937& random, std::string_view sent, std::string_
 void expectScriptOfTheWholeTable(std::string_view copy, std::string_view sent) {
     const std::size_t distance = EditDistanceTo(sent).from(copy);
     const std::vector<EditStep> steps = editScript(copy, sent, distance);
-    ASSERT_EQ(lettersOf(steps), lettersOf(wholeTableScript(copy, sent)))
-        << "copy '" << copy << "' sent '" << sent << "'";
+    const std::string whole = lettersOf(wholeTableScript(copy, sent));
+    ASSERT_EQ(lettersOf(steps), whole) << "copy '" << copy << "' sent '" << sent << "'";
+    // The band gives it too, where the diagonals are not used.
+    ASSERT_EQ(lettersOf(editScriptInBand(copy, sent, distance)), whole)
+        << "in the band: copy '" << copy << "' sent '" << sent << "'";
     // The script is a way from the copy to the sent text that costs the distance.
     std::string made;
     std::size_t cost = 0;

@@ -188,6 +188,31 @@ TEST(ExtendedToInt16, RoundsHalvesToEvenAndRejectsWhatDoesNotFit) {
     }
 }
 
+TEST(ExtendedToInt32, RoundsHalvesToEvenAndRejectsWhatDoesNotFit) {
+    struct Case {
+        Extended value;
+        std::optional<std::int32_t> expected;
+    };
+    const std::vector<Case> cases = {
+        {extendedFromDouble(2.5), 2},
+        {extendedFromDouble(-3.5), -4},
+        {extendedFromDouble(0.5), 0},
+        {{false, TOP + 1, -64}, 1},  // just above one half
+        {extendedFromDouble(32767.5), 32768},
+        {extendedFromDouble(192000.0), 192000},
+        {extendedFromDouble(48000.5), 48000},
+        {extendedFromDouble(2147483647.0), 2147483647},
+        {extendedFromDouble(2147483647.5), std::nullopt},
+        {extendedFromDouble(-2147483648.5), -2147483648},
+        {extendedFromDouble(-2147483648.6), std::nullopt},
+        {{false, TOP, 0}, std::nullopt},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(roundToInt32(cases[i].value), cases[i].expected);
+    }
+}
+
 TEST(ExtendedCompare, OrdersBySignThenMagnitude) {
     struct Case {
         double a;

@@ -1,5 +1,5 @@
 """How the tests start a built program: a Windows build (a .exe) goes through wine off Windows,
-so that the same expected output is checked against it."""
+and a node build (a .js) through node, so that the same expected output is checked against it."""
 
 import os
 
@@ -14,4 +14,6 @@ def command(path: str) -> list[str]:
     path = os.path.abspath(path)
     if is_windows_build(path) and os.name != "nt":
         return [os.environ.get("WINE", "wine"), path]
+    if path.endswith(".js"):
+        return ["node", path]
     return [path]

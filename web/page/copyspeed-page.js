@@ -85,6 +85,7 @@ function coverBlinkingCells() {
 const reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
 function followMotionSetting() {
   terminal.options.cursorBlink = !reducedMotion.matches;
+  terminal.refresh(0, ROWS - 1);
   if (reducedMotion.matches && blink.hidden) {
     blink.hidden = false;
     coverBlinkingCells();
