@@ -533,7 +533,7 @@ describe('copyspeed-score page, by keyboard and on any screen', () => {
       await page.evaluate(() => document.activeElement?.blur());
       await page.mouse.click(2, 2);
       const seen = [];
-      for (let i = 0; i < 20; ++i) {
+      for (let i = 0; i < 40; ++i) {
         await page.keyboard.press('Tab');
         const focused = await page.evaluate(() => {
           const e = document.activeElement;
@@ -550,9 +550,18 @@ describe('copyspeed-score page, by keyboard and on any screen', () => {
       await page.mouse.click(2, 2);
       return seen;
     };
+    // Every control in the page's own order (no tabindex reorders them), the other features'
+    // among them; the scoring's in this order.
+    const controls = () => page.$$eval('a[href], button, input, [tabindex="0"]', (elements) =>
+      elements.filter((e) => !e.disabled && e.getClientRects().length > 0 &&
+        getComputedStyle(e).visibility === 'visible').map((e) => e.id || e.getAttribute('href')));
+    const SCORING = ['copyspeed.html', 'bits-per-word', 'speed', 'ratio', 'sent', 'solid-minutes',
+      'max-errors', 'copies', 'download-csv', 'download-json', 'table-region'];
+    const ours = (walked) => walked.map((f) => f.id).filter((id) => SCORING.includes(id));
     const start = await walk();
-    assert.deepEqual(start.map((f) => f.id),
-      ['copyspeed.html', 'bits-per-word', 'speed', 'ratio', 'sent', 'copies']);
+    assert.deepEqual(start.map((f) => f.id), await controls());
+    assert.deepEqual(ours(start), ['copyspeed.html', 'bits-per-word', 'speed', 'ratio', 'sent',
+      'copies']);
     assert.ok(start.every((f) => f.outline), JSON.stringify(start));
 
     // The keyer speed typed, then the sent text and the copies chosen from the keyboard.
@@ -578,9 +587,8 @@ describe('copyspeed-score page, by keyboard and on any screen', () => {
     await rowsShown(page, names.length);
     await page.waitForFunction(() => document.querySelector('#scores th.passed') !== null);
     const graded = await walk();
-    assert.deepEqual(graded.map((f) => f.id), ['copyspeed.html', 'bits-per-word', 'speed', 'ratio',
-      'sent', 'solid-minutes', 'max-errors', 'copies', 'download-csv', 'download-json',
-      'table-region']);
+    assert.deepEqual(graded.map((f) => f.id), await controls());
+    assert.deepEqual(ours(graded), SCORING);
     assert.ok(graded.every((f) => f.outline), JSON.stringify(graded));
     // The scoring is announced in the live region.
     const json = commandLine(folder, ['--speed', '20', '--sent', 'sent.txt', '--format', 'json',
