@@ -249,6 +249,7 @@ void KeyDecoder::decodeEscape(std::uint8_t byte, Millis now, std::vector<InputEv
         sequence_empty_ = true;
         in_intermediates_ = false;
         first_parameter_done_ = false;
+        private_parameters_ = false;
         first_parameter_ = 0;
         return;
     }
@@ -277,6 +278,7 @@ void KeyDecoder::decodeSequence(std::uint8_t byte, Millis now, std::vector<Input
         sequence_empty_ = false;
         if (!isDigit(byte)) {
             first_parameter_done_ = true;
+            private_parameters_ = private_parameters_ || byte != ';';
         } else if (!first_parameter_done_) {
             first_parameter_ = std::min(first_parameter_ * 10 + (byte - '0'), PARAMETER_LIMIT);
         }
@@ -311,6 +313,10 @@ void KeyDecoder::decodeUtf8(std::uint8_t byte, Millis now, std::vector<InputEven
 void KeyDecoder::finishSequence(std::uint8_t final_byte, std::vector<InputEvent>& out) const {
     // A sequence with intermediate bytes is none of the keys, whatever its final byte.
     if (in_intermediates_) {
+        return;
+    }
+    // A "~" key is named by plain numbers only: "ESC [ 3 ? ~" is no Delete.
+    if (final_byte == '~' && private_parameters_) {
         return;
     }
     const Introducer introducer = ss3_ ? Introducer::ss3 : Introducer::csi;

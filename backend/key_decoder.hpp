@@ -52,6 +52,7 @@ class KeyDecoder {
     bool sequence_empty_ = false;    // no byte after the introducer yet
     bool in_intermediates_ = false;  // a byte 0x20-0x2F has been seen
     bool first_parameter_done_ = false;
+    bool private_parameters_ = false;  // a parameter byte besides the digits and ';' ("?", ":")
     int first_parameter_ = 0;  // the leading digits of the parameters, 0 when there are none
     Utf8Decoder utf8_;
 };

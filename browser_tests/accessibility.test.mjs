@@ -5,6 +5,7 @@
 // Usage: node --test browser_tests/accessibility.test.mjs   (after scripts/build-web.sh; pages
 //        at build-web/, or where COPYSPEED_PAGE and COPYSPEED_SCORE_PAGE say)
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -13,6 +14,8 @@ import { pathToFileURL } from 'node:url';
 import { PAGE, ROOT, launchBrowser, newPage } from './browser.mjs';
 
 const SCORE_PAGE = path.resolve(ROOT, process.env.COPYSPEED_SCORE_PAGE ?? 'build-web/copyspeed-score.html');
+// The native program, which makes the report held to the same rules.
+const SCORE_PROGRAM = path.resolve(ROOT, process.env.COPYSPEED_SCORE ?? 'build/copyspeed-score');
 const AXE = fs.readFileSync(path.join(ROOT, 'browser_tests/node_modules/axe-core/axe.min.js'), 'utf-8');
 const WCAG_TAGS = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22a', 'wcag22aa'];
 const WORKED_EXAMPLE = 'x\r\r20\r1\rPARIS PARIS\r*\rYES\r';
@@ -88,6 +91,27 @@ const STATES = [
     },
   },
   {
+    name: 'the score page with a copy\'s aligned view open',
+    url: SCORE_PAGE,
+    reach: async (page) => {
+      await page.waitForFunction(() => window.copyspeedScore !== undefined);
+      await setField(page, 'speed', '20');
+      await choose(page, 'sent', [copy('sent.txt')]);
+      await choose(page, 'copies', ['plain.txt', 'many errors.txt'].map(copy));
+      await page.waitForSelector('#scores tbody tr:nth-child(2) button.view-button');
+      await page.click('#scores tbody tr:nth-child(2) button.view-button');
+      await page.waitForFunction(() => !document.getElementById('aligned-view').hidden);
+    },
+  },
+  {
+    name: 'the examiner\'s report',
+    // Made by the native program in before(), into the scratch folder.
+    get url() {
+      return copy('report.html');
+    },
+    reach: (page) => page.waitForSelector('section.file'),
+  },
+  {
     name: 'the score page with a refused value of the audio',
     url: SCORE_PAGE,
     reach: async (page) => {
@@ -127,6 +151,9 @@ before(async () => {
   for (const [name, text] of COPIES) {
     fs.writeFileSync(copy(name), text);
   }
+  const report = spawnSync(SCORE_PROGRAM, ['--speed', '20', '--sent', 'sent.txt', '--format', 'html',
+    'plain.txt', 'illegal.txt', 'many errors.txt'], { cwd: scratch });
+  fs.writeFileSync(copy('report.html'), report.stdout);
   chromium = await launchBrowser();
 });
 after(async () => {

@@ -672,21 +672,24 @@ describe('the page on phones, tablets and large screens', () => {
     }
   });
 
-  it('lets Tab and Shift+Tab go between the terminal and its buttons, the screen untouched', async () => {
+  it('types Tab as a key and lets Shift+Tab take the focus out to the buttons and back', async () => {
     const page = await openPage();
     await typeKeys(page, ['x\r']);
     await assertScreen(page, nativeScreen('x\r'));
     const focused = () => page.evaluate(() => (document.activeElement === terminal.textarea
       ? 'terminal' : document.activeElement.dataset.key ?? document.activeElement.tagName));
     await typeKeys(page, [['Tab']]);
+    assert.equal(await focused(), 'terminal');
+    await assertScreen(page, nativeScreen('x\r\t'));
+    await typeKeys(page, [['Shift', 'Tab']]);
     assert.equal(await focused(), 'escape');
     await typeKeys(page, [['Tab'], ['Enter']]);
-    // Enter on a button presses it: Backspace, for an entry still empty.
+    // Enter on a button presses it: Backspace, which erases the tab.
     assert.equal(await focused(), 'backspace');
     await typeKeys(page, [['Shift', 'Tab'], ['Shift', 'Tab']]);
     assert.equal(await focused(), 'terminal');
     await typeKeys(page, ['20\r']);
-    await assertScreen(page, nativeScreen('x\r\x7f20\r'));
+    await assertScreen(page, nativeScreen('x\r\t\x7f20\r'));
     assert.deepEqual(page.errors, []);
     await page.close();
   });

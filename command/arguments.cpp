@@ -125,6 +125,25 @@ std::optional<Argument> ArgumentReader::next() {
     return std::nullopt;
 }
 
+std::string optionHelp(char letter, std::string_view name, std::string_view value_name,
+                       std::string_view help) {
+    std::string text = "  ";
+    if (letter != '\0') {
+        text += '-';
+        text += letter;
+        text += ", ";
+    }
+    text += name;
+    if (!value_name.empty()) {
+        text += ' ';
+        text += value_name;
+    }
+    text += "\n      ";
+    text += help;
+    text += '\n';
+    return text;
+}
+
 std::string refusedValue(std::string_view name, std::string_view value, std::string_view accepts) {
     std::string error(name);
     error += ": ";

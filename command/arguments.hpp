@@ -51,6 +51,11 @@ class ArgumentReader {
     bool options_ended_ = false;
 };
 
+// One option's entry in --help: its names ("  -h, --help", "  --name VALUE"), then its help on
+// a line of its own, indented; `letter` '\0' for an option with no short form.
+std::string optionHelp(char letter, std::string_view name, std::string_view value_name,
+                       std::string_view help);
+
 // "NAME: 'VALUE' is not ACCEPTS", the refusal of an option's value.
 std::string refusedValue(std::string_view name, std::string_view value, std::string_view accepts);
 

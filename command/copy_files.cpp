@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <string_view>
+#include <utility>
 
 #include "command/file_access.hpp"
 
@@ -25,13 +26,64 @@ std::variant<CopyFile, std::error_code> CopyFiles::read(const std::string& name,
     if (name == "-") {
         return readFrom(standard_input_, true, limit, join);
     }
-    const int descriptor = openForReading(name);
-    if (descriptor < 0) {
-        return lastError();
+    const OpenedFile file = openForReading(name);
+    if (file.descriptor < 0) {
+        return file.error;
     }
-    std::variant<CopyFile, std::error_code> copy = readFrom(descriptor, false, limit, join);
-    closeFile(descriptor);
+    std::variant<CopyFile, std::error_code> copy = readFrom(file.descriptor, false, limit, join);
+    closeFile(file.descriptor);
     return copy;
+}
+
+std::variant<std::vector<std::string>, std::error_code> CopyFiles::readNames(
+    const std::string& name) {
+    const bool standard_input = name == "-";
+    int descriptor = standard_input_;
+    if (!standard_input) {
+        const OpenedFile file = openForReading(name);
+        if (file.descriptor < 0) {
+            return file.error;
+        }
+        descriptor = file.descriptor;
+    }
+    std::string bytes = standard_input ? std::exchange(leftover_, {}) : std::string();
+    std::error_code error;
+    for (;;) {
+        const std::ptrdiff_t count = readSome(descriptor, buffer_.data(), buffer_.size());
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            error = lastError();
+        }
+        if (count <= 0) {
+            break;
+        }
+        bytes.append(buffer_.data(), static_cast<std::size_t>(count));
+    }
+    if (!standard_input) {
+        closeFile(descriptor);
+    }
+    if (error) {
+        return error;
+    }
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) {
+            end = bytes.size();
+        }
+        std::string_view line(bytes.data() + start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        if (!line.empty()) {
+            names.emplace_back(line);
+        }
+        start = end + 1;
+    }
+    return names;
 }
 
 std::variant<CopyFile, std::error_code> CopyFiles::readFrom(int descriptor, bool standard_input,

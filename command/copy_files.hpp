@@ -22,6 +22,10 @@ class CopyFiles {
                                                  std::size_t limit = COPY_LIMIT,
                                                  LineJoin join = LineJoin::none);
 
+    // The names that a list file holds, one a line (LF or CR LF ends one; empty lines are no
+    // names), or why it cannot be read; "-" is standard input, read to its end.
+    std::variant<std::vector<std::string>, std::error_code> readNames(const std::string& name);
+
   private:
     std::variant<CopyFile, std::error_code> readFrom(int descriptor, bool standard_input,
                                                      std::size_t limit, LineJoin join);

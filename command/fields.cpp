@@ -21,6 +21,15 @@ std::string csvField(std::string_view text) {
     return field;
 }
 
+std::string csvNameField(std::string_view name) {
+    std::string text = validUtf8WithoutControls(name);
+    // A cell that starts so is read as a formula by spreadsheets; the apostrophe makes it text.
+    if (!text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '@')) {
+        text.insert(0, 1, '\'');
+    }
+    return csvField(text);
+}
+
 void appendJsonString(std::string& out, std::string_view text) {
     constexpr std::string_view HEX = "0123456789abcdef";
     out += '"';
@@ -64,7 +73,7 @@ void appendJsonString(std::string& out, std::string_view text) {
 
 std::string blockHeader(std::string_view name) {
     std::string header = "==> ";
-    header += name;
+    header += quotedName(name);
     header += " <==\n";
     return header;
 }

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <string>
+#include <system_error>
+#include <vector>
 
 namespace copyspeed {
 
@@ -14,9 +16,21 @@ inline constexpr int STANDARD_INPUT = 0;
 // Standard input, output and error pass bytes as they are: no line ends translated, no end of
 // input at a Ctrl+Z byte.
 void useBinaryStandardStreams();
-// A descriptor that reads the named file as bytes and that no child process inherits, or -1
-// with errno set (EISDIR for a folder).
-int openForReading(const std::string& name);
+
+// The program's arguments after its name, as UTF-8: on Windows from the command line's UTF-16,
+// with its wildcards (* and ?) expanded as the C runtime expands them (a pattern that matches
+// nothing stays as it is); elsewhere as they are.
+std::vector<std::string> commandLineArguments(int argc, char** argv);
+
+struct OpenedFile {
+    int descriptor = -1;
+    std::error_code error;  // when descriptor is -1
+};
+// The named file (UTF-8 on Windows) opened to read as bytes, by a descriptor that no child
+// process inherits; or why not (EISDIR for a folder). A file that is neither a regular file nor
+// a pipe is refused with notAFileError(), a device before it is opened, so that none is read
+// as empty or waited on.
+OpenedFile openForReading(const std::string& name);
 // One read of at most `size` bytes: their count, 0 at the end, or -1 with errno set.
 std::ptrdiff_t readSome(int descriptor, char* data, std::size_t size);
 void closeFile(int descriptor);

@@ -11,8 +11,41 @@
 #include <limits>
 
 #include "command/file_access.hpp"
+#include "command/file_kinds.hpp"
+
+// The C runtime's own reading of the UTF-16 command line, wildcards expanded (msvcrt.dll).
+struct CrtStartupInfo {
+    int new_mode;
+};
+extern "C" int __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** environment,  // NOLINT
+                              int expand_wildcards, CrtStartupInfo* startup);
 
 namespace copyspeed {
+namespace {
+
+std::wstring wide(const std::string& text) {
+    if (text.empty()) {
+        return {};
+    }
+    const int size = static_cast<int>(text.size());
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, out.data(), length);
+    return out;
+}
+
+std::string utf8(const wchar_t* text) {
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (length <= 1) {
+        return {};
+    }
+    std::string out(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), length, nullptr, nullptr);
+    out.pop_back();  // the terminating NUL
+    return out;
+}
+
+}  // namespace
 
 // Text mode would end a copy at its first 0x1A byte and write CR LF for every line feed.
 void useBinaryStandardStreams() {
@@ -21,17 +54,53 @@ void useBinaryStandardStreams() {
     _setmode(_fileno(stderr), _O_BINARY);
 }
 
-int openForReading(const std::string& name) {
-    const int descriptor = _open(name.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
-    // A folder cannot be opened here at all, and says only "permission denied": the reason is
-    // given as POSIX gives it.
-    if (descriptor < 0 && errno == EACCES) {
-        struct _stat64 status {};
-        if (_stat64(name.c_str(), &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFDIR) {
-            errno = EISDIR;
-        }
+std::vector<std::string> commandLineArguments(int argc, char** argv) {
+    int count = 0;
+    wchar_t** arguments = nullptr;
+    wchar_t** environment = nullptr;
+    CrtStartupInfo startup{0};
+    if (__wgetmainargs(&count, &arguments, &environment, 1, &startup) != 0 ||
+        arguments == nullptr) {
+        return {argv + 1, argv + argc};
     }
-    return descriptor;
+    std::vector<std::string> out;
+    for (int i = 1; i < count; ++i) {
+        out.push_back(utf8(arguments[i]));
+    }
+    return out;
+}
+
+OpenedFile openForReading(const std::string& name) {
+    // Opening AUX or COM1 waits on the line, and NUL reads as empty: refused by name first.
+    if (isWindowsDeviceName(name)) {
+        return {-1, notAFileError()};
+    }
+    const std::wstring path = wide(name);
+    const int descriptor = _wopen(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    if (descriptor < 0) {
+        // A folder cannot be opened here at all, and says only "permission denied": the reason
+        // is given as POSIX gives it.
+        if (errno == EACCES) {
+            struct _stat64 status {};
+            if (_wstat64(path.c_str(), &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFDIR) {
+                errno = EISDIR;
+            }
+        }
+        // A wildcard that the command line's expansion matched to nothing stays in the name,
+        // which Windows then calls invalid: for the user, no such file.
+        if (errno == EINVAL && name.find_first_of("*?") != std::string::npos) {
+            errno = ENOENT;
+        }
+        return {-1, {errno, std::generic_category()}};
+    }
+    // Whatever the name, what was opened must be a file on a disk or a pipe.
+    struct _stat64 status {};
+    const int kind = _fstat64(descriptor, &status) == 0 ? (status.st_mode & _S_IFMT) : 0;
+    if (kind != _S_IFREG && kind != _S_IFIFO) {
+        _close(descriptor);
+        return {-1, notAFileError()};
+    }
+    return {descriptor, {}};
 }
 
 std::ptrdiff_t readSome(int descriptor, char* data, std::size_t size) {

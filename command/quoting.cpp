@@ -39,15 +39,27 @@ struct NamePiece {
     Piece kind;
 };
 
-// Code points that a terminal would not show as one printable character: the C1 controls and
-// the line and paragraph separators.
+// Code points that a terminal would not show as one printable character: the C1 controls, the
+// line and paragraph separators, and the bidirectional controls (marks, embeddings, overrides
+// and isolates), which would turn the rest of a line around.
 bool unprintableCodePoint(std::string_view character) {
     const auto first = static_cast<std::uint8_t>(character[0]);
     const auto second = static_cast<std::uint8_t>(character[1]);
     if (first == 0xC2) {
         return second < 0xA0;
     }
-    return character == "\xE2\x80\xA8" || character == "\xE2\x80\xA9";
+    return isBidiControl(character) || character == "\xE2\x80\xA8" || character == "\xE2\x80\xA9";
+}
+
+// The code point of one valid UTF-8 character of two to four bytes.
+std::uint32_t codePointOf(std::string_view character) {
+    constexpr std::uint32_t CONTINUATION_BITS = 0x3F;
+    const auto first = static_cast<std::uint8_t>(character[0]);
+    std::uint32_t value = first & (0x7FU >> character.size());
+    for (const char c : character.substr(1)) {
+        value = (value << 6) | (static_cast<std::uint8_t>(c) & CONTINUATION_BITS);
+    }
+    return value;
 }
 
 Piece asciiPiece(char c, std::size_t index, std::size_t name_size) {
@@ -209,6 +221,18 @@ std::string quoted(std::string_view name, bool always) {
 
 }  // namespace
 
+bool isBidiControl(std::string_view character) {
+    if (character.size() != 3 || static_cast<std::uint8_t>(character[0]) != 0xE2) {
+        return false;
+    }
+    const auto second = static_cast<std::uint8_t>(character[1]);
+    const auto third = static_cast<std::uint8_t>(character[2]);
+    // U+200E, U+200F, U+202A to U+202E; U+2066 to U+2069.
+    return (second == 0x80 &&
+            (third == 0x8E || third == 0x8F || (third >= 0xAA && third <= 0xAE))) ||
+           (second == 0x81 && third >= 0xA6 && third <= 0xA9);
+}
+
 std::string quotedName(std::string_view name) {
     return quoted(name, false);
 }
@@ -234,6 +258,44 @@ std::string validUtf8(std::string_view text) {
             out += text.substr(i, length);
             i += length;
         }
+    }
+    return out;
+}
+
+std::string validUtf8WithoutControls(std::string_view text) {
+    const std::string valid = validUtf8(text);
+    std::string out;
+    for (const NamePiece& piece : piecesOf(valid)) {
+        const auto first = static_cast<std::uint8_t>(piece.text[0]);
+        const bool control = first < 0x20 || first == 0x7F ||
+                             (first == 0xC2 && static_cast<std::uint8_t>(piece.text[1]) < 0xA0);
+        out += control ? REPLACEMENT_CHARACTER : piece.text;
+    }
+    return out;
+}
+
+std::string visibleText(std::string_view text) {
+    constexpr std::string_view HEX = "0123456789ABCDEF";
+    std::string out;
+    for (const NamePiece& piece : piecesOf(text)) {
+        if (piece.kind != Piece::escaped) {
+            out += piece.text;
+            continue;
+        }
+        if (piece.text.size() == 1) {
+            const auto byte = static_cast<std::uint8_t>(piece.text[0]);
+            out += byte < 0x80 ? "<U+00" : "<0x";
+            out += HEX[byte >> 4];
+            out += HEX[byte & 0x0F];
+            out += '>';
+            continue;
+        }
+        const std::uint32_t value = codePointOf(piece.text);
+        out += "<U+";
+        for (int shift = 12; shift >= 0; shift -= 4) {
+            out += HEX[(value >> shift) & 0x0F];
+        }
+        out += '>';
     }
     return out;
 }

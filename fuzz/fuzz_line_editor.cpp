@@ -78,7 +78,9 @@ class EditorTerminal final : public Terminal {
             scrolls_ = 0;
         } else if (last_ && last_->kind == InputEvent::Kind::key) {
             apply(last_->key);
-            checkEcho(screen);
+            // The whole echo once the line is done (before Enter or the end), else the cell of
+            // its last character: a run costs its keys, not its keys times the line.
+            checkEcho(screen, lineEndsNext());
         }
         Input input;
         if (next_ == events_.size()) {
@@ -122,7 +124,13 @@ class EditorTerminal final : public Terminal {
                static_cast<int>(scrolls) * SCREEN_COLUMNS;
     }
 
-    void checkEcho(const Screen& screen) {
+    // No more editing key comes for this line: Enter, a break, or the end of the input.
+    [[nodiscard]] bool lineEndsNext() const {
+        return next_ == events_.size() || events_[next_].kind != InputEvent::Kind::key ||
+               events_[next_].key.code == key_code::ENTER;
+    }
+
+    void checkEcho(const Screen& screen, bool whole_line) {
         const std::uint32_t scrolls = screen.scroll_count - model_.scrolls_at_start;
         scrolls_ = scrolls;
         if (!model_.tracked) {
@@ -131,7 +139,9 @@ class EditorTerminal final : public Terminal {
         require(cursorCell(screen) == expectedCursor(scrolls),
                 "the cursor stands after the entry's echo");
         const int first = expectedCursor(scrolls) - static_cast<int>(model_.line.size());
-        for (std::size_t i = 0; i < model_.line.size(); ++i) {
+        const std::size_t checked_from =
+            whole_line || model_.line.empty() ? 0 : model_.line.size() - 1;
+        for (std::size_t i = checked_from; i < model_.line.size(); ++i) {
             const int cell = first + static_cast<int>(i);
             if (cell >= 0 && cell < SCROLL_CELLS) {
                 require(screen.cells[static_cast<std::size_t>(cell)].code ==

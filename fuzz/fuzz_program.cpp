@@ -1,18 +1,24 @@
 // Input: a separator byte, then the typed bytes; the program gets them in bursts split at each
 // separator (which is not typed), and then the end of input.
+//
+// Each screen the program waits on is checked as it comes and not kept: a run costs its screens,
+// not copies of them.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "backend/key_decoder.hpp"
 #include "backend/screen_text.hpp"
 #include "console/screen.hpp"
 #include "flow/driver.hpp"
 #include "fuzz/fuzz_check.hpp"
-#include "tests/support/scripted_terminal.hpp"
 #include "tests/support/utf8.hpp"
 
 namespace copyspeed::fuzz {
@@ -40,6 +46,52 @@ int countPrintable(std::string_view line) {
     });
     return control ? -1 : static_cast<int>(code_points->size());
 }
+
+// Bursts of typing in, decoded as terminal input is, each delivered at one wait; then the end.
+class BurstTerminal final : public Terminal {
+  public:
+    void type(std::string_view bytes) {
+        std::vector<InputEvent> events;
+        clock_ += BURST_GAP_MS;
+        for (const char byte : bytes) {
+            decoder_.feed(static_cast<std::uint8_t>(byte), clock_, events);
+        }
+        decoder_.expire(clock_ + LONE_ESC_TIMEOUT_MS, events);
+        bursts_.push_back(std::move(events));
+    }
+
+    Input waitForInput(const Screen& screen) override {
+        checkCursor(screen);
+        ++waits_;
+        Input input;
+        if (bursts_.empty()) {
+            input.ended = true;
+            return input;
+        }
+        input.events = std::move(bursts_.front());
+        bursts_.pop_front();
+        return input;
+    }
+    Input pollInput(const Screen& /*screen*/) override { return {}; }
+    int finish(const Screen& screen) override {
+        final_screen_ = screen;
+        finished_ = true;
+        return 0;
+    }
+
+    [[nodiscard]] std::size_t waits() const { return waits_; }
+    [[nodiscard]] const Screen& finalScreen() const { return final_screen_; }
+    [[nodiscard]] bool finished() const { return finished_; }
+
+  private:
+    static constexpr Millis BURST_GAP_MS = 1000;
+    KeyDecoder decoder_;
+    Millis clock_ = 0;
+    std::deque<std::vector<InputEvent>> bursts_;
+    std::size_t waits_ = 0;
+    Screen final_screen_{};
+    bool finished_ = false;
+};
 
 void checkScreenText(const Screen& screen) {
     const std::string text = screenAsText(screen);
@@ -69,7 +121,7 @@ void checkScreenText(const Screen& screen) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace copyspeed;
     using namespace copyspeed::fuzz;
-    test_support::ScriptedTerminal terminal;
+    BurstTerminal terminal;
     std::size_t bursts = 0;
     if (size > 0) {
         const auto separator = static_cast<char>(data[0]);
@@ -87,10 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     runProgram(terminal);
     require(terminal.finished(), "the terminal is handed back");
-    require(terminal.frames().size() <= bursts + 1, "no wait for input after input ended");
-    for (const Screen& frame : terminal.frames()) {
-        checkCursor(frame);
-    }
+    require(terminal.waits() <= bursts + 1, "no wait for input after input ended");
     checkCursor(terminal.finalScreen());
     checkScreenText(terminal.finalScreen());
     return 0;

@@ -9,8 +9,9 @@
 // A last render follows the operations.
 //
 // Every render's bytes go to the tests' terminal emulator, which knows only what those bytes told
-// it, and a resize starts a new one. After each render it must show the screen's visible rows,
-// its cursor and cursor shape; a second render straight after must send nothing.
+// it (from a blank screen rendered once, below), and a resize starts a new one. After each render
+// it must show the screen's visible rows, its cursor and cursor shape; a second render straight
+// after must send nothing.
 
 #include <algorithm>
 #include <cstddef>
@@ -50,6 +51,24 @@ void renderAndCheck(const Screen& screen, TerminalFrame& frame, AnsiEmulator& te
     require(again.empty(), "a second render of an unchanged screen sends nothing");
 }
 
+// A blank screen as a terminal shows it after the first render, made once: every run starts
+// there, so that a run costs what its operations change rather than a whole first paint (which
+// a resize still makes, from nothing).
+struct Start {
+    Screen screen;
+    TerminalFrame frame;
+    AnsiEmulator terminal{SCREEN_ROWS};
+};
+
+const Start& blankStart() {
+    static const Start START = [] {
+        Start start;
+        renderAndCheck(start.screen, start.frame, start.terminal);
+        return start;
+    }();
+    return START;
+}
+
 // The input's bytes in order; past the end, zeros.
 struct Reader {
     std::span<const std::uint8_t> data;
@@ -72,9 +91,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace copyspeed;
     using namespace copyspeed::fuzz;
     Reader input{std::span(data, size)};
-    Screen screen;
-    TerminalFrame frame;
-    AnsiEmulator terminal(frame.rows);
+    const Start& blank = blankStart();
+    Screen screen = blank.screen;
+    TerminalFrame frame = blank.frame;
+    AnsiEmulator terminal = blank.terminal;
     while (!input.done()) {
         const std::uint8_t operation = input.byte();
         const int argument = operation >> 3;

@@ -72,7 +72,8 @@ void checkParsed(const ScoreOptions& options) {
             "the ratio is a value the screen accepts and keeps");
     require(settings.effective_speed == effectiveSpeed(settings.keyer_speed, settings.speed_ratio),
             "the effective speed is the screens' product");
-    require(!options.files.empty(), "a run has a file");
+    require(!options.files.empty() || !options.name_lists.empty(),
+            "a run has a file, or a list of them");
     require(options.solid_minutes >= 0 && options.solid_minutes <= 60,
             "the solid minutes are 0 to 60");
     require(!options.max_errors || (*options.max_errors >= 0 && *options.max_errors <= 2000),
@@ -389,9 +390,8 @@ void fuzzOne(FuzzedDataProvider& input) {
         checkUsageError(command.error);
     }
     // The files are scored under the parsed options, or plain ones when the parse gave none.
-    ScoreOptions options = command.action == CommandLine::Action::score
-                               ? command.options
-                               : parseCommandLine({"--speed", "20", "-"}).options;
+    static const ScoreOptions PLAIN = parseCommandLine({"--speed", "20", "-"}).options;
+    ScoreOptions options = command.action == CommandLine::Action::score ? command.options : PLAIN;
     options.format = input.PickValueInArray(
         {OutputFormat::text, OutputFormat::csv, OutputFormat::json, OutputFormat::html});
     if (options.files.size() > MAX_FILES) {

@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "command/fields.hpp"
-#include "command/quoting.hpp"
 
 namespace copyspeed {
 namespace {
@@ -119,7 +118,7 @@ std::string ListenReport::opening() const {
 std::string ListenReport::fileOutput(std::string_view file, const ListenResult& result) {
     const Figures figures = figuresOf(result);
     if (format_ == ListenFormat::csv) {
-        std::string row = csvField(validUtf8(file));
+        std::string row = csvNameField(file);
         row += ',';
         row += statusWord(result.status);
         row += ',';
@@ -157,7 +156,7 @@ std::string ListenReport::fileOutput(std::string_view file, const ListenResult& 
         if (block_written_) {
             block += '\n';
         }
-        block += blockHeader(quotedName(file));
+        block += blockHeader(file);
     }
     block_written_ = true;
     if (!heard(result)) {

@@ -84,12 +84,12 @@ std::variant<Recording, RecordingFault, std::error_code> readRecordingFile(const
     if (name == "-") {
         return readFrom(standard_input);
     }
-    const int descriptor = openForReading(name);
-    if (descriptor < 0) {
-        return lastError();
+    const OpenedFile file = openForReading(name);
+    if (file.descriptor < 0) {
+        return file.error;
     }
-    auto recording = readFrom(descriptor);
-    closeFile(descriptor);
+    auto recording = readFrom(file.descriptor);
+    closeFile(file.descriptor);
     return recording;
 }
 

@@ -129,6 +129,15 @@ add_custom_command(
   DEPENDS "${PROJECT_SOURCE_DIR}/README.md"
   COMMENT "Compressing the README"
   VERBATIM)
+# The images the README shows, shipped beside it under the same relative paths (docs/...).
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/README.md")
+file(STRINGS "${PROJECT_SOURCE_DIR}/README.md" readme_image_lines REGEX "!\\[[^]]*\\]\\(docs/")
+set(COPYSPEED_README_IMAGES "")
+foreach(line IN LISTS readme_image_lines)
+  string(REGEX REPLACE ".*!\\[[^]]*\\]\\((docs/[^)]*)\\).*" "\\1" image "${line}")
+  list(APPEND COPYSPEED_README_IMAGES "${PROJECT_SOURCE_DIR}/${image}")
+endforeach()
+list(REMOVE_DUPLICATES COPYSPEED_README_IMAGES)
 add_custom_target(copyspeed_package_files ALL
   DEPENDS "${COPYSPEED_MAN_PAGE_GZ}" "${COPYSPEED_SCORE_MAN_PAGE_GZ}" "${COPYSPEED_LISTEN_MAN_PAGE_GZ}"
           "${COPYSPEED_SEND_MAN_PAGE_GZ}" "${COPYSPEED_CHANGELOG_GZ}" "${COPYSPEED_README_GZ}")

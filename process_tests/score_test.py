@@ -4,9 +4,11 @@ import csv
 import io
 import json
 import os
+import select
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 from tests.support.programs import command, is_windows_build
@@ -268,6 +270,187 @@ class ScoreTest(unittest.TestCase):
                 status, out, err = self.run_score("--speed", "20", name)
                 self.assertEqual((status, out), (2, ""))
                 self.assertEqual(err, f"copyspeed-score: {quoted}: No such file or directory\n")
+
+    @unittest.skipIf(WINDOWS, "a named pipe that waits for its writer is POSIX's")
+    def test_each_result_is_written_when_its_file_is_done(self) -> None:
+        # The second file is a pipe that no one writes to: while the program waits on it, the
+        # first file's result must already be out, and a signal then loses nothing made.
+        self.write("paris.txt", README_COPIES["paris.txt"])
+        fifo = os.path.join(self.folder.name, "waiting")
+        os.mkfifo(fifo)
+        first_block = README_TEXT.split("\n\n")[0] + "\n"
+        cases = [("text", first_block), ("csv", "".join(README_CSV.splitlines(True)[:2])),
+                 ("json", None)]
+        for output_format, expected in cases:
+            with self.subTest(format=output_format):
+                program = subprocess.Popen(
+                    [*PROGRAM, "--speed", "20", "--format", output_format, "paris.txt",
+                     "waiting"], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                    cwd=self.folder.name)
+                try:
+                    out = b""
+                    deadline = time.monotonic() + 10
+                    while not out.endswith(b"\n") or (expected and len(out) < len(expected)):
+                        left = deadline - time.monotonic()
+                        if left <= 0 or not select.select([program.stdout], [], [], left)[0]:
+                            break
+                        piece = os.read(program.stdout.fileno(), 65536)
+                        if not piece:
+                            break
+                        out += piece
+                    self.assertIsNone(program.poll())
+                finally:
+                    program.terminate()
+                    program.communicate(timeout=10)
+                if expected is None:
+                    self.assertEqual(json.loads(out)["file"], "paris.txt")
+                else:
+                    self.assertEqual(out.decode("utf-8"), expected)
+
+    def test_a_device_is_refused_at_once(self) -> None:
+        # Read, a device would pass for an empty legal copy or wait for ever; as a copy it is a
+        # file that cannot be read, as the sent text a usage error.
+        reason = "Is a device, not a regular file or a pipe"
+        if WINDOWS:
+            names = ["nul.txt", "NUL", "con", "aux.txt", "com1.txt", "lpt1", "Com9.copy.txt",
+                     "CONOUT$"]
+        else:
+            names = [name for name in ("/dev/null", "/dev/zero", "/dev/tty", "/dev/full")
+                     if os.path.exists(name)]
+        self.write("paris.txt", b"PARIS\n")
+        for name in names:
+            with self.subTest(name=name):
+                status, out, err = self.run_score("--speed", "20", "--format", "csv", name,
+                                                  "paris.txt")
+                self.assertEqual(status, 2)
+                shown = "'CONOUT$'" if name == "CONOUT$" else name
+                self.assertEqual(err, f"copyspeed-score: {shown}: {reason}\n")
+                self.assertEqual(out.splitlines()[1:],
+                                 [f"{name},unreadable,,,,,,,,", "paris.txt,legal,50,1,5,"
+                                  "0.049999997,20.000,20.000,20,"])
+                status, out, err = self.run_score("--speed", "20", "--sent", name, "paris.txt")
+                self.assertEqual((status, out), (2, ""))
+                self.assertEqual(err, f"copyspeed-score: --sent: {shown}: {reason}\n" + TRY_HELP)
+
+    def test_names_outside_any_code_page(self) -> None:
+        names = ["\u65e5\u672c\u8a9e.txt", "\u03a9 \u03c9.txt", "\u0436\u0443\u043a.txt",
+                 "emoji \U0001f600.txt", "caf\u00e9.txt"]
+        for name in names:
+            with self.subTest(name=name):
+                self.write(name, b"PARIS\n")
+                status, out, err = self.run_score("--speed", "20", "--format", "csv", name)
+                self.assertEqual((status, err), (0, ""))
+                rows = list(csv.reader(io.StringIO(out, newline="")))
+                self.assertEqual(rows[1][:2], [name, "legal"])
+
+    def test_wildcards_are_the_shells_on_posix_and_expanded_on_windows(self) -> None:
+        for name in ("a1.txt", "a2.txt", "b.dat"):
+            self.write(name, b"PARIS\n")
+        # (pattern, the files Windows scores): a pattern that matches nothing stays a name.
+        cases = [("*.txt", ["a1.txt", "a2.txt"]), ("a?.txt", ["a1.txt", "a2.txt"]),
+                 ("*.dat", ["b.dat"]), ("none*.txt", None)]
+        for pattern, matched in cases:
+            with self.subTest(pattern=pattern):
+                status, out, err = self.run_score("--speed", "20", "--format", "csv", pattern)
+                rows = list(csv.reader(io.StringIO(out, newline="")))
+                if WINDOWS and matched is not None:
+                    self.assertEqual((status, err), (0, ""))
+                    self.assertEqual(sorted(row[0] for row in rows[1:]), matched)
+                else:
+                    self.assertEqual(status, 2)
+                    self.assertEqual([row[:2] for row in rows[1:]], [[pattern, "unreadable"]])
+                    self.assertIn("No such file or directory", err)
+
+    def test_files_from_lists_further_copies(self) -> None:
+        self.write("paris.txt", b"PARIS\n")
+        self.write("bad.txt", b"PA*S\n")
+        self.write("two words.txt", b"PARIS PARIS\n")
+        self.write("list.txt", b"bad.txt\r\n\ntwo words.txt\n")
+        self.write("empty.txt", b"")
+        # (arguments, standard input, status, the rows' files and statuses or the error line)
+        cases = [
+            (["--files-from", "list.txt"], b"", 1,
+             [["bad.txt", "illegal"], ["two words.txt", "legal"]]),
+            (["paris.txt", "--files-from=list.txt"], b"", 1,
+             [["paris.txt", "legal"], ["bad.txt", "illegal"], ["two words.txt", "legal"]]),
+            (["--files-from", "-", "paris.txt"], b"two words.txt\nparis.txt\n", 0,
+             [["paris.txt", "legal"], ["two words.txt", "legal"], ["paris.txt", "legal"]]),
+            (["--files-from", "list.txt", "--files-from", "list.txt"], b"", 1,
+             [["bad.txt", "illegal"], ["two words.txt", "legal"]] * 2),
+            (["--files-from", "missing.txt", "paris.txt"], b"", 2,
+             "copyspeed-score: --files-from: missing.txt: No such file or directory\n"),
+            (["--files-from", "empty.txt"], b"", 2,
+             "copyspeed-score: FILE: none given ('-' is standard input)\n"),
+            (["--files-from", "-", "-"], b"paris.txt\n", 2,
+             "copyspeed-score: --files-from: -: standard input holds the names, so no copy or "
+             "sent text can be read there\n"),
+            (["--files-from"], b"", 2,
+             "copyspeed-score: --files-from: needs a value, a file of copy names, "
+             "one a line\n"),
+        ]
+        for arguments, stdin, expected_status, expected in cases:
+            with self.subTest(arguments=arguments):
+                status, out, err = self.run_score("--speed", "20", "--format", "csv",
+                                                  *arguments, stdin=stdin)
+                self.assertEqual(status, expected_status)
+                if isinstance(expected, str):
+                    self.assertEqual((out, err), ("", expected + TRY_HELP))
+                else:
+                    self.assertEqual(err, "")
+                    rows = list(csv.reader(io.StringIO(out, newline="")))
+                    self.assertEqual([row[:2] for row in rows[1:]], expected)
+
+    def test_files_from_takes_a_pile_larger_than_a_command_line(self) -> None:
+        # Some 3,000 names of 12 characters are more than a Windows command line holds.
+        count = 3000
+        names = [f"copy{i:04d}.txt" for i in range(count)]
+        for name in names:
+            self.write(name, b"PARIS\n")
+        self.write("all.txt", "".join(name + "\n" for name in names).encode("utf-8"))
+        status, out, err = self.run_score("--speed", "20", "--format", "csv", "--files-from",
+                                          "all.txt")
+        self.assertEqual((status, err), (0, ""))
+        rows = list(csv.reader(io.StringIO(out, newline="")))
+        self.assertEqual([row[0] for row in rows[1:]], names)
+
+    def test_no_name_forges_a_line_of_the_text_output(self) -> None:
+        # (name, its header): each name's block is two files' first; the copy is illegal, so a
+        # forged "PASSED" or legal block would show.
+        cases = [
+            ("x.txt <==\nAll input is legal.\nPASSED",
+             "==> 'x.txt <=='$'\\n''All input is legal.'$'\\n''PASSED' <=="),
+            ("\x1b]0;owned\x07.txt", "==> ''$'\\033'']0;owned'$'\\a''.txt' <=="),
+            ("txt.\u202eexe", "==> 'txt.'$'\\342\\200\\256''exe' <=="),
+            ("my copy.txt", "==> 'my copy.txt' <=="),
+            ("plain.txt", "==> plain.txt <=="),
+        ]
+        if WINDOWS:
+            cases = [case for case in cases if all(ord(c) >= 0x20 for c in case[0])]
+        self.write("other.txt", b"PARIS\n")
+        for name, header in cases:
+            with self.subTest(name=name):
+                self.write(name, b"PA*S\n")
+                status, out, err = self.run_score("--speed", "20", name, "other.txt")
+                self.assertEqual((status, err), (1, ""))
+                self.assertEqual(out.split("\n")[:3],
+                                 [header, "The  3 th character is illegal.", ""])
+
+    def test_csv_names_are_text_to_a_spreadsheet(self) -> None:
+        cases = [("=1+2.txt", "'=1+2.txt"), ("+1.txt", "'+1.txt"), ("@A1.txt", "'@A1.txt"),
+                 ("-1.txt", "-1.txt"), ("a=b.txt", "a=b.txt"),
+                 ("tab\t=.txt", "tab\ufffd=.txt"), ("cr\r.txt", "cr\ufffd.txt"),
+                 ("c1\u0085.txt", "c1\ufffd.txt")]
+        if WINDOWS:
+            cases = [case for case in cases if case[0].isprintable()]
+        for name, cell in cases:
+            with self.subTest(name=name):
+                self.write(name, b"PARIS\n")
+                status, out, err = self.run_score("--speed", "20", "--format", "csv", "--",
+                                                  name)
+                self.assertEqual((status, err), (0, ""))
+                rows = list(csv.reader(io.StringIO(out, newline="")))
+                self.assertEqual(len(rows), 2)
+                self.assertEqual(rows[1][:2], [cell, "legal"])
 
     @unittest.skipIf(WINDOWS, "a byte that is no UTF-8 cannot be in a Windows file name")
     def test_csv_is_utf8_whatever_the_file_names_hold(self) -> None:

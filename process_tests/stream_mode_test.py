@@ -30,6 +30,7 @@ TERMINATE_SIGNALS = ((signal.SIGINT,) if WINDOWS else
 # longer to start a program, the more so beside other tests.
 SETTLE_SECONDS = 2.0 if WINDOWS else 0.3
 VERSION = os.environ.get("COPYSPEED_VERSION", "1.0.0")
+SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
 def run(keys: bytes, timeout: float = 10.0) -> tuple[int, list[str]]:
@@ -59,9 +60,11 @@ class StreamModeTest(unittest.TestCase):
         self.assertEqual(lines, dumped(PARIS_PARIS_RESULTS))
 
     def test_line_feeds_work_as_enter(self) -> None:
-        status, lines = run(b"x\n\n20\n1\nPARIS PARIS\n*\nYES\n")
-        self.assertEqual(status, 0)
-        self.assertEqual(lines, dumped(PARIS_PARIS_RESULTS))
+        for enter in (b"\n", b"\r\n"):
+            with self.subTest(enter=enter):
+                status, lines = run(b"x\r\r20\r1\rPARIS PARIS\r*\rYES\r".replace(b"\r", enter))
+                self.assertEqual(status, 0)
+                self.assertEqual(lines, dumped(PARIS_PARIS_RESULTS))
 
     def test_keys_before_a_break_are_handled_first(self) -> None:
         status, lines = run(b"x\r\r20\r1\rPARIS PARIS\r*\rYES\r\x03\r")
@@ -88,6 +91,25 @@ class StreamModeTest(unittest.TestCase):
         status, lines = run(b"x\r\r20\r1\rPA*S\r*\rYES\r\r")
         self.assertEqual(status, 0)
         self.assertEqual(lines, dumped(MENU))
+
+    def test_a_tilde_sequence_with_marks_in_its_parameters_is_no_key(self) -> None:
+        # Any key leaves the title screen; a sequence dropped whole leaves it showing.
+        cases = [
+            (b"\x1b[3~", BITS_PER_WORD),
+            (b"\x1b[3;5~", BITS_PER_WORD),
+            (b"\x1b[3?~", TITLE),
+            (b"\x1b[3:5~", TITLE),
+            (b"\x1b[3<~", TITLE),
+            (b"\x1b[2>~", TITLE),
+            (b"\x1b[5=~", TITLE),
+            (b"\x1b[1?2~", TITLE),
+            (b"\x1b[11?~", TITLE),
+        ]
+        for keys, screen in cases:
+            with self.subTest(keys=keys):
+                status, lines = run(keys)
+                self.assertEqual(status, 0)
+                self.assertEqual(lines, dumped(screen))
 
     def test_exit_at_the_menu(self) -> None:
         status, lines = run(b"x\rEXIT\r20\r")
@@ -171,6 +193,41 @@ class StreamModeTest(unittest.TestCase):
                     self.assertEqual(out.decode("utf-8").split("\n"), dumped(TITLE))
 
 
+def words(text: str) -> str:
+    """The text with its line breaks and runs of blanks as single blanks, as a reader sees it."""
+    return " ".join(text.split())
+
+
+class DocumentsTest(unittest.TestCase):
+    """What the README, the manual page and --help say about using the program."""
+
+    def test_each_says_what_it_must(self) -> None:
+        with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as file:
+            readme = file.read()
+        with open(os.path.join(SOURCE, "docs", "copyspeed.1"), encoding="utf-8") as file:
+            manual = file.read()
+        help_text = subprocess.run([*COMMAND, "--help"], capture_output=True,
+                                   timeout=10).stdout.decode("utf-8")
+        enter = ("Enter is a carriage return (byte 13), a line feed (byte 10) or the pair CR LF")
+        cases = [
+            ("README", readme, enter), ("manual", manual, enter), ("--help", help_text, enter),
+            ("README", readme, "The terminal must use UTF-8"),
+            ("manual", manual, "The terminal must use UTF-8"),
+            ("README", readme, "`TERM` is `dumb`"), ("manual", manual, ".B TERM is .B dumb"),
+        ]
+        for document, text, said in cases:
+            with self.subTest(document=document, said=said):
+                self.assertIn(said, words(text))
+
+    def test_the_readme_works_as_root_too(self) -> None:
+        # Debian as root has no sudo: a command shown is one that root can type as it stands.
+        with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as file:
+            commands = [line.strip() for line in file if line.startswith("    ")]
+        for shown in commands:
+            with self.subTest(shown=shown):
+                self.assertFalse(shown.startswith("sudo "))
+
+
 class CommandLineTest(unittest.TestCase):
     def test_help_and_version_print_and_exit(self) -> None:
         cases = [
@@ -211,6 +268,37 @@ class CommandLineTest(unittest.TestCase):
                 self.assertEqual((done.returncode, done.stderr), (0, b""))
                 # The text and nothing else: no escape sequence, no screen.
                 self.assertEqual(shown, text.replace(b"\n", b"\r\n"))
+
+    @unittest.skipIf(WINDOWS or UNDER_NODE, "TERM names a POSIX terminal")
+    def test_a_dumb_terminal_is_left_alone_and_told_about_stream_mode(self) -> None:
+        # (TERM, keys piped in or typed on the terminal): only the terminal itself is refused.
+        cases = [("dumb", None), ("dumb", b"x\r\r20\r1\rPARIS PARIS\r*\rYES\r"),
+                 ("xterm", b"x\r\r20\r1\rPARIS PARIS\r*\rYES\r")]
+        for term, keys in cases:
+            with self.subTest(term=term, piped=keys is not None):
+                environment = {**os.environ, "TERM": term}
+                if keys is not None:
+                    done = subprocess.run(COMMAND, input=keys, capture_output=True, timeout=10,
+                                          env=environment)
+                    self.assertEqual((done.returncode, done.stderr), (0, b""))
+                    self.assertEqual(done.stdout.decode("utf-8").split("\n"),
+                                     dumped(PARIS_PARIS_RESULTS))
+                    continue
+                master, slave = os.openpty()
+                try:
+                    modes = termios.tcgetattr(slave)
+                    done = subprocess.run(COMMAND, stdin=slave, stdout=slave,
+                                          stderr=subprocess.PIPE, timeout=10, env=environment)
+                    self.assertEqual(termios.tcgetattr(slave), modes)
+                    shown = b""
+                    while select.select([master], [], [], 0.2)[0]:
+                        shown += os.read(master, 65536)
+                finally:
+                    os.close(slave)
+                    os.close(master)
+                self.assertEqual((done.returncode, shown), (1, b""))
+                self.assertIn(b"cannot show the 80 x 25 screen", done.stderr)
+                self.assertIn(b"stream mode", done.stderr)
 
     def test_any_other_command_line_is_ignored(self) -> None:
         for arguments in (["-h"], ["--help", "x"], ["copy.txt"], ["--version=2"]):

@@ -23,8 +23,11 @@ namespace {
 
 constexpr std::string_view PROGRAM = "copyspeed-score";
 
+// Each piece (a file's result) goes out whole as soon as it is made: a pile interrupted by a
+// signal keeps every result already written.
 void writeOut(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
 }
 
 // "copyspeed-score: NAME: reason", after everything written so far, so that a terminal shows
@@ -70,6 +73,13 @@ int scoreFiles(copyspeed::ScoreOptions options) {
     // The report records the digest of every file.
     copyspeed::CopyFiles files(copyspeed::STANDARD_INPUT,
                                options.format == copyspeed::OutputFormat::html);
+    // The lists of names first: they decide which files there are.
+    if (const std::optional<std::string> error = copyspeed::addListedFiles(
+            options, [&files](const std::string& list) { return files.readNames(list); })) {
+        complain(*error);
+        tryHelp();
+        return copyspeed::EXIT_TROUBLE;
+    }
     // The sent text first, so that "--sent -" takes standard input before any copy does.
     std::optional<copyspeed::Grading> grading;
     if (options.sent_file) {
@@ -100,8 +110,9 @@ int scoreFiles(copyspeed::ScoreOptions options) {
 int main(int argc, char** argv) {
     copyspeed::useBinaryStandardStreams();
     using copyspeed::CommandLine;
-    const CommandLine command =
-        copyspeed::parseCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
+    const std::vector<std::string> arguments = copyspeed::commandLineArguments(argc, argv);
+    const CommandLine command = copyspeed::parseCommandLine(
+        std::vector<std::string_view>(arguments.begin(), arguments.end()));
     int status = copyspeed::EXIT_ALL_LEGAL;
     switch (command.action) {
         case CommandLine::Action::help:

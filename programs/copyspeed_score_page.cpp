@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "command/copy_file.hpp"
+#include "digest/sha256.hpp"
 #include "score/options.hpp"
 #include "score/score_pile.hpp"
 
@@ -41,6 +42,30 @@ copyspeed::CopyRead readInChunks(const std::function<val(double)>& chunk_at, std
         offset += static_cast<double>(bytes.size());
     }
     return reader.finish();
+}
+
+// The same copy read to the file's end, for the SHA-256 of its whole contents that the report
+// records.
+copyspeed::CopyRead readWhole(const std::function<val(double)>& chunk_at, std::size_t limit) {
+    copyspeed::CopyFileReader reader(limit);
+    copyspeed::Sha256 contents;
+    double offset = 0;
+    while (true) {
+        const val chunk = chunk_at(offset);
+        if (chunk.isNull()) {
+            return std::make_error_code(std::errc::io_error);
+        }
+        const auto bytes = chunk.as<std::string>();
+        if (bytes.empty()) {
+            break;
+        }
+        reader.feed(bytes);
+        contents.update(bytes);
+        offset += static_cast<double>(bytes.size());
+    }
+    copyspeed::CopyFile file = reader.finish();
+    file.digest = contents.finish();
+    return file;
 }
 
 // {option, reason, message}: the option the refusal is about (its name, or null), the reason
@@ -133,6 +158,51 @@ class PageRun {
     std::optional<copyspeed::PileRun> run_;
 };
 
+// {refused}: a run refused.
+val refusedRun(const val& refused) {
+    val result = val::object();
+    result.set("refused", refused);
+    return result;
+}
+
+// The examiner's report of `copyspeed-score --format html ARGUMENTS...` made on `date`
+// (YYYY-MM-DD): `read_copy(index, offset)` and `read_sent(offset)` as for PageRun, every file read
+// to its end; `write(piece)` the report. Returns {status} or a refusal.
+val reportPile(const val& arguments, const std::string& date, const val& read_copy,
+               const val& read_sent, const val& write) {
+    const auto words = emscripten::vecFromJSArray<std::string>(arguments);
+    std::vector<std::string_view> views = {"--format", "html"};
+    views.insert(views.end(), words.begin(), words.end());
+    copyspeed::CommandLine command = copyspeed::parseCommandLine(views);
+    if (command.action != copyspeed::CommandLine::Action::score) {
+        return refusedRun(refusal(command.refused, command.error));
+    }
+    command.options.date = date;
+    std::optional<copyspeed::Grading> grading;
+    if (command.options.sent_file) {
+        auto prepared = copyspeed::gradingFrom(
+            command.options, readWhole([&read_sent](double offset) { return read_sent(offset); },
+                                       copyspeed::SENT_TEXT_LIMIT));
+        if (const auto* error = std::get_if<std::string>(&prepared)) {
+            return refusedRun(refusal(copyspeed::OptionId::sent, *error));
+        }
+        grading.emplace(std::move(std::get<copyspeed::Grading>(prepared)));
+    }
+    copyspeed::PileRun run(command.options, {copyspeed::OutputFormat::html},
+                           grading ? &*grading : nullptr);
+    write(run.opening().front());
+    for (std::size_t index = 0; !run.done(); ++index) {
+        write(run.next(readWhole(
+                           [&read_copy, index](double offset) { return read_copy(index, offset); },
+                           copyspeed::COPY_LIMIT))
+                  .front());
+    }
+    write(run.closing().front());
+    val result = val::object();
+    result.set("status", run.exitStatus());
+    return result;
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(copyspeed_score) {
@@ -145,4 +215,5 @@ EMSCRIPTEN_BINDINGS(copyspeed_score) {
         .function("next", &PageRun::next)
         .function("closing", &PageRun::closing)
         .function("status", &PageRun::status);
+    emscripten::function("reportPile", &reportPile);
 }

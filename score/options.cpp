@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <optional>
 #include <utility>
 
 #include "command/arguments.hpp"
 #include "command/option_values.hpp"
+#include "command/quoting.hpp"
 #include "numbers/entry_items.hpp"
 #include "score/version.hpp"
 
@@ -97,6 +99,9 @@ std::optional<std::string> takeValue(const CommandOption& option, std::string_vi
         case OptionId::sent:
             options.sent_file = std::string(value);
             return std::nullopt;
+        case OptionId::files_from:
+            options.name_lists.emplace_back(value);
+            return std::nullopt;
         case OptionId::solid_minutes: {
             const std::optional<std::int32_t> minutes = wholeNumber(value, SOLID_MINUTES_MAX);
             if (!minutes) {
@@ -181,8 +186,8 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
                               std::string(optionFor(OptionId::format).name) + " html",
                           OptionId::title);
     }
-    if (options.files.empty()) {
-        return usageError("FILE: none given ('-' is standard input)");
+    if (options.files.empty() && options.name_lists.empty()) {
+        return usageError(std::string(NO_FILE));
     }
     // The report always shows where the errors are.
     options.details =
@@ -190,6 +195,35 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
     options.settings =
         measurementSettings(settings.bits_per_word, *settings.keyer_speed, settings.speed_ratio);
     return command;
+}
+
+std::optional<std::string> addListedFiles(
+    ScoreOptions& options,
+    const std::function<
+        std::variant<std::vector<std::string>, std::error_code>(const std::string&)>& read) {
+    const std::string option(optionFor(OptionId::files_from).name);
+    for (const std::string& list : options.name_lists) {
+        auto names = read(list);
+        if (const auto* error = std::get_if<std::error_code>(&names)) {
+            return option + ": " + quotedName(list) + ": " + error->message();
+        }
+        auto& listed = std::get<std::vector<std::string>>(names);
+        options.files.insert(options.files.end(), std::make_move_iterator(listed.begin()),
+                             std::make_move_iterator(listed.end()));
+    }
+    // A list read from standard input takes all of it: no copy can be read there after it.
+    const auto standard_input = [](const std::string& name) { return name == "-"; };
+    if (std::any_of(options.name_lists.begin(), options.name_lists.end(), standard_input) &&
+        (std::any_of(options.files.begin(), options.files.end(), standard_input) ||
+         options.sent_file == "-")) {
+        return option +
+               ": -: standard input holds the names, so no copy or sent text can be "
+               "read there";
+    }
+    if (options.files.empty()) {
+        return std::string(NO_FILE);
+    }
+    return std::nullopt;
 }
 
 GradingRules gradingRules(const ScoreOptions& options) {
@@ -249,15 +283,8 @@ std::string helpText() {
         "in at the same settings. FILE '-' is standard input.\n\n";
     text += "Options:\n";
     for (const CommandOption& option : OPTIONS) {
-        text += option.id == OptionId::help ? "  -h, " : "  ";
-        text += option.name;
-        if (!option.value_name.empty()) {
-            text += ' ';
-            text += option.value_name;
-        }
-        text += "\n      ";
-        text += option.help;
-        text += '\n';
+        text += optionHelp(option.id == OptionId::help ? 'h' : '\0', option.name, option.value_name,
+                           option.help);
     }
     text +=
         "\nExit status: 0 if every copy is legal (and, with --sent, passes); 1 if a copy is\n"

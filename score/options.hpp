@@ -2,9 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <variant>
 #include <vector>
 
 #include "grade/grading.hpp"
@@ -19,6 +22,7 @@ enum class OptionId : std::uint8_t {
     speed,
     ratio,
     format,
+    files_from,
     sent,
     solid_minutes,
     max_errors,
@@ -38,7 +42,7 @@ struct CommandOption {
     std::string_view help;
 };
 
-inline constexpr std::array<CommandOption, 11> OPTIONS = {{
+inline constexpr std::array<CommandOption, 12> OPTIONS = {{
     {OptionId::bits_per_word, "--bits-per-word", "N", false,
      "a bits-per-word setting from -32768 to 32767",
      "Morse units in one word, -32768 to 32767; 0 gives 50 (default 50)"},
@@ -48,6 +52,8 @@ inline constexpr std::array<CommandOption, 11> OPTIONS = {{
      "the keyer's actual over its requested speed, 0.1 to 1.9 (default 1)"},
     {OptionId::format, "--format", "text|csv|json|html", false, "one of text, csv, json and html",
      "the screens' lines, CSV, JSON Lines or the HTML report (default text)"},
+    {OptionId::files_from, "--files-from", "LIST", false, "a file of copy names, one a line",
+     "also the copies named in LIST, one a line ('-': standard input)"},
     {OptionId::sent, "--sent", "FILE", false, "a file of at most 100000 characters",
      "grade each legal copy against the text the keyer sent (read as a copy)"},
     {OptionId::solid_minutes, "--solid-minutes", "M", false, "a whole number from 0 to 60",
@@ -67,6 +73,8 @@ struct ScoreOptions {
     OutputFormat format = OutputFormat::text;
     std::vector<std::string> files;  // "-" is standard input
     std::optional<std::string> sent_file;
+    // Lists of further copy names, one a line, read in turn after `files` ("-": standard input).
+    std::vector<std::string> name_lists;
     std::int32_t solid_minutes = DEFAULT_SOLID_MINUTES;
     std::optional<std::int32_t> max_errors;
     bool details = false;
@@ -94,6 +102,17 @@ struct CommandLine {
 // line, refused where the screen would ask again or end with error 6, and refused when anything
 // but blanks stands around the number.
 CommandLine parseCommandLine(const std::vector<std::string_view>& arguments);
+
+// The usage error of a run without a single copy named.
+inline constexpr std::string_view NO_FILE = "FILE: none given ('-' is standard input)";
+
+// The names that the lists of `options` hold, added to its files in turn: `read` gives a list's
+// names or why it cannot be read. The usage error, "--files-from: NAME: reason", when one cannot
+// be read, when standard input would be both a list and a copy, or when no file is named at all.
+std::optional<std::string> addListedFiles(
+    ScoreOptions& options,
+    const std::function<
+        std::variant<std::vector<std::string>, std::error_code>(const std::string&)>& read);
 
 std::string helpText();
 std::string versionText();

@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "command/fields.hpp"
-#include "command/quoting.hpp"
 #include "copy/check_lines.hpp"
 #include "encoding/code_page.hpp"
 #include "lines/fatal_error.hpp"
@@ -362,7 +361,7 @@ std::vector<std::string> rowCells(std::string_view file, const CopyScore& score,
 std::string csvRow(std::string_view file, const CopyScore& score,
                    const MeasurementSettings& settings, bool graded, bool details) {
     const std::vector<std::string> cells = rowCells(file, score, settings, graded, details);
-    std::string row = csvField(validUtf8(cells.front()));
+    std::string row = csvNameField(cells.front());
     for (std::size_t i = 1; i < cells.size(); ++i) {
         row += ',';
         row += csvField(notAFormula(cells[i]));

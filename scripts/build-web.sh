@@ -74,6 +74,7 @@ page_copyspeed_score() {
         "$root/web/page/copyspeed-score.html" "$build/copyspeed-score.html" \
         PAGE_JS="$root/web/page/copyspeed-score-page.js" CHART_JS="$root/web/page/score-chart.js" \
         WORKER_JS="$root/web/page/score-worker.js" PROGRAM_JS="$tree/copyspeed-score-wasm.js" \
+        REPORT_WORKER_JS="$root/web/page/report-worker.js" REPORT_JS="$root/web/page/score-report.js" \
         AUDIO_JS="$root/web/page/copyspeed-audio.js" AUDIO_WORKER_JS="$root/web/page/audio-worker.js" \
         SEND_PROGRAM_JS="$tree/copyspeed-send-wasm.js"
 }

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Cross-builds copyspeed, copyspeed-score, copyspeed-listen and copyspeed-send for 64-bit Windows with Debian's mingw-w64, statically
-# (the .exe files need nothing but the system's own DLLs), and packs them with the README, the
-# licence and the manual pages as HTML into copyspeed-VERSION-windows-x86_64.zip.
+# Cross-builds copyspeed, copyspeed-score, copyspeed-listen and copyspeed-send for 64-bit Windows
+# with Debian's mingw-w64, statically (the .exe files need nothing but the system's own DLLs), and
+# packs them with the README and its images, the licence, the manual pages as HTML
+# (copyspeed.1.html, ...) and the two browser pages (copyspeed.html, copyspeed-score.html, made by
+# scripts/build-web.sh) into copyspeed-VERSION-windows-x86_64.zip, so that a Windows user gets
+# both editions.
 #
 # Usage, from the repository's root: scripts/build-windows.sh [cmake-option ...]
 # Leaves build-windows/copyspeed.exe, build-windows/copyspeed-score.exe and the zip in
@@ -24,6 +27,10 @@ missing=()
 command -v x86_64-w64-mingw32-g++-posix >/dev/null || missing+=(g++-mingw-w64-x86-64-posix)
 command -v mandoc >/dev/null || missing+=(mandoc)
 command -v zip >/dev/null || missing+=(zip)
+# The browser pages that go in the zip.
+for pair in em++:emscripten node:nodejs npm:npm; do
+    command -v "${pair%%:*}" >/dev/null || missing+=("${pair#*:}")
+done
 if [ ${#missing[@]} -gt 0 ]; then
     install_packages "${missing[@]}"
 fi
@@ -51,9 +58,20 @@ mkdir -p "$stage"
 cp "$build/copyspeed.exe" "$build/copyspeed-score.exe" "$build/copyspeed-listen.exe" \
     "$build/copyspeed-send.exe" "$stage/"
 cp "$repo/README.md" "$stage/README.md"
+mapfile -t images < <(readme_images "$repo/README.md")
+for image in "${images[@]}"; do
+    mkdir -p "$stage/$(dirname "$image")"
+    cp "$repo/$image" "$stage/$image"
+done
 cp "$repo/LICENSE" "$stage/LICENSE.txt"
+# The browser pages as the sources make them now (an up-to-date build-web is only checked).
+(cd "$repo" && bash scripts/build-web.sh) >"$work/web.log" 2>&1 || {
+    cat "$work/web.log" >&2
+    fail "the browser pages (scripts/build-web.sh)"
+}
+cp "$repo/build-web/copyspeed.html" "$repo/build-web/copyspeed-score.html" "$stage/"
 for page in copyspeed copyspeed-score copyspeed-listen copyspeed-send; do
-    mandoc -Thtml "$repo/docs/$page.1" >"$stage/$page.html" 2>"$work/mandoc.log" || {
+    mandoc -Thtml "$repo/docs/$page.1" >"$stage/$page.1.html" 2>"$work/mandoc.log" || {
         cat "$work/mandoc.log" >&2
         fail "the manual page $page.1 as HTML"
     }
@@ -61,16 +79,17 @@ done
 rm -f "$build/$name.zip"
 (cd "$work" && quietly "packing $name.zip" zip -q -r -X "$build/$name.zip" "$name")
 # The package holds exactly what it should, each file whole.
-python3 - "$build/$name.zip" "$name" <<'CHECK' || fail "$name.zip is not as it should be"
+python3 - "$build/$name.zip" "$name" "${images[@]}" <<'CHECK' || fail "$name.zip is not as it should be"
 import sys
 import zipfile
 
-archive, folder = sys.argv[1:]
+archive, folder, *images = sys.argv[1:]
 expected = {f"{folder}/{file}" for file in ("copyspeed.exe", "copyspeed-score.exe",
                                             "copyspeed-listen.exe", "copyspeed-send.exe",
-                                            "README.md", "LICENSE.txt", "copyspeed.html",
-                                            "copyspeed-score.html", "copyspeed-listen.html",
-                                            "copyspeed-send.html")}
+                                            "README.md", "LICENSE.txt", "copyspeed.1.html",
+                                            "copyspeed-score.1.html", "copyspeed-listen.1.html",
+                                            "copyspeed-send.1.html", "copyspeed.html",
+                                            "copyspeed-score.html", *images)}
 with zipfile.ZipFile(archive) as package:
     files = {entry.filename for entry in package.infolist() if not entry.is_dir()}
     if files != expected or package.testzip() is not None:

@@ -127,12 +127,15 @@ deb="$build/$deb_name"
 [ -n "$(dpkg-deb -f "$deb" Depends)" ] || fail "$deb_name has no Depends (dpkg-shlibdeps not run?)"
 
 dpkg-deb -c "$deb" >"$work/contents"
+# The README's images are shipped beside it, so that every picture it shows is there.
+mapfile -t images < <(readme_images "$repo/README.md")
 for path in ./usr/bin/copyspeed ./usr/share/man/man1/copyspeed.1.gz \
     ./usr/bin/copyspeed-score ./usr/share/man/man1/copyspeed-score.1.gz \
     ./usr/bin/copyspeed-listen ./usr/share/man/man1/copyspeed-listen.1.gz \
     ./usr/bin/copyspeed-send ./usr/share/man/man1/copyspeed-send.1.gz \
     ./usr/share/doc/copyspeed/copyright ./usr/share/doc/copyspeed/changelog.Debian.gz \
-    ./usr/share/doc/copyspeed/README.md.gz ./usr/share/lintian/overrides/copyspeed; do
+    ./usr/share/doc/copyspeed/README.md.gz ./usr/share/lintian/overrides/copyspeed \
+    "${images[@]/#/./usr/share/doc/copyspeed/}"; do
     awk -v p="$path" '$6 == p { found = 1 } END { exit !found }' "$work/contents" ||
         fail "$deb_name lacks $path"
 done
@@ -143,7 +146,7 @@ for path in ./usr/share/doc/copyspeed/LICENSE ./usr/share/doc/copyspeed/changelo
 done
 quietly "cmake --install into a scratch prefix" cmake --install "$build" --prefix "$work/plain"
 plain_doc=$work/plain/share/doc/copyspeed
-for name in LICENSE changelog README.md.gz; do
+for name in LICENSE changelog README.md.gz "${images[@]}"; do
     [ -f "$plain_doc/$name" ] || fail "a plain cmake --install gives no share/doc/copyspeed/$name"
 done
 for name in copyright changelog.Debian.gz; do

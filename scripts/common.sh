@@ -27,3 +27,9 @@ install_packages() {
     quietly "apt-get update" apt-get -qq update
     quietly "apt-get install $*" apt-get -qq install -y --no-install-recommends "$@"
 }
+
+# The images the README shows (`![...](docs/NAME.png)`), one path a line relative to the README:
+# wherever the README is shipped they are shipped beside it under the same paths.
+readme_images() {
+    grep -o '!\[[^]]*\](docs/[^)]*)' "$1" | sed 's/.*](\(.*\))$/\1/' | sort -u
+}

@@ -11,8 +11,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
 seconds=${1:-${FUZZ_SECONDS:-60}}
-targets=(fuzz_key_decoder fuzz_entry_items fuzz_number_format fuzz_line_editor fuzz_renderer
-    fuzz_program fuzz_score fuzz_send)
+# Each target with the longest input it is given. The renderer checks the whole terminal after
+# every render, so that a run costs its renders: 1024 bytes still fill and scroll the screen.
+targets=(fuzz_key_decoder:4096 fuzz_entry_items:4096 fuzz_number_format:4096 fuzz_line_editor:4096
+    fuzz_renderer:1024 fuzz_program:4096 fuzz_score:4096 fuzz_send:4096)
 
 if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
     echo "usage: $0 [SECONDS]" >&2
@@ -49,11 +51,13 @@ fi
 
 quietly "configure $build" env CC=clang CXX=clang++ cmake -S "$root" -B "$build" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOPYSPEED_FUZZ=ON -DBUILD_TESTING=OFF
-quietly "build" cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+quietly "build" cmake --build "$build" -j "$(nproc)" --target "${targets[@]%%:*}"
 
 failed=0
 summary=()
-for target in "${targets[@]}"; do
+for entry in "${targets[@]}"; do
+    target=${entry%%:*}
+    max_len=${entry#*:}
     corpus="$work/$target/corpus"
     artifacts="$work/$target/artifacts"
     log="$work/$target/log"
@@ -63,7 +67,7 @@ for target in "${targets[@]}"; do
     echo "== $target: ${seconds} s"
     status=0
     # -timeout turns an input that runs for seconds (a loop that spins) into a finding.
-    (cd "$artifacts" && "$build/fuzz/$target" -max_total_time="$seconds" -max_len=4096 \
+    (cd "$artifacts" && "$build/fuzz/$target" -max_total_time="$seconds" -max_len="$max_len" \
         -timeout=10 -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus") \
         >"$log" 2>&1 || status=$?
 

@@ -56,9 +56,30 @@ fi
 bash "$repo/scripts/build-windows.sh" -DBUILD_TESTING=ON -DCMAKE_CROSSCOMPILING_EMULATOR=wine \
     -DGTest_DIR="$gtest_prefix/lib/cmake/GTest" -DCMAKE_FIND_ROOT_PATH="/usr/x86_64-w64-mingw32;$gtest_prefix"
 
+# The tests that printed nothing at all: under load, and most of all with a prefix just made, wine
+# now and then fails to start a program, which then neither runs nor says anything.
+silent_tests() {
+    awk '/^[0-9]+\/[0-9]+ Testing: / { name = substr($0, index($0, "Testing: ") + 9) }
+         /^Output:$/ { getline; output = 1; empty = 1; next }
+         output && /^<end of output>$/ { if (empty) print name; output = 0; next }
+         output { empty = 0 }' "$build/Testing/Temporary/LastTest.log" | sort -u
+}
+
 if ! ctest --test-dir "$build" --output-on-failure -j "$jobs" >"$work/ctest.log" 2>&1; then
-    cat "$work/ctest.log" >&2
-    fail "tests under wine"
+    cut -d: -f2- "$build/Testing/Temporary/LastTestsFailed.log" | sort -u >"$work/failed"
+    silent_tests >"$work/silent"
+    # A test that failed with something to say has failed; one that never started runs again,
+    # alone, and must pass then.
+    if [ -n "$(comm -23 "$work/failed" "$work/silent")" ]; then
+        cat "$work/ctest.log" >&2
+        fail "tests under wine"
+    fi
+    echo "test-windows: $(wc -l <"$work/failed") tests printed nothing (wine did not start them); once more, one at a time:"
+    sed 's/^/  /' "$work/failed"
+    if ! ctest --test-dir "$build" --output-on-failure --rerun-failed >"$work/rerun.log" 2>&1; then
+        cat "$work/ctest.log" "$work/rerun.log" >&2
+        fail "tests under wine"
+    fi
 fi
 summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$work/ctest.log") ||
     fail "no ctest summary in its output"

@@ -183,23 +183,8 @@ std::string sendHelpText() {
         "a line that is exactly '*' ends it.\n\n";
     text += "Options:\n";
     for (const SendOption& option : SEND_OPTIONS) {
-        if (option.id == SendOptionId::help) {
-            text += "  -h, ";
-        } else if (option.letter != '\0') {
-            text += "  -";
-            text += option.letter;
-            text += ", ";
-        } else {
-            text += "  ";
-        }
-        text += option.name;
-        if (!option.value_name.empty()) {
-            text += ' ';
-            text += option.value_name;
-        }
-        text += "\n      ";
-        text += option.help;
-        text += '\n';
+        text += optionHelp(option.id == SendOptionId::help ? 'h' : option.letter, option.name,
+                           option.value_name, option.help);
     }
     text +=
         "\nExit status: 0 if the text was sent; 1 if it holds an illegal character or\n"

@@ -72,6 +72,13 @@ TEST(ArgumentsTest, ReadsOptionsAsGetoptLongDoes) {
     }
 }
 
+TEST(ArgumentsTest, OptionHelpAsHelpListsIt) {
+    EXPECT_EQ(optionHelp('h', "--help", "", "print this help and exit"),
+              "  -h, --help\n      print this help and exit\n");
+    EXPECT_EQ(optionHelp('\0', "--tone", "HZ", "the tone"), "  --tone HZ\n      the tone\n");
+    EXPECT_EQ(optionHelp('o', "--output", "FILE", "where"), "  -o, --output FILE\n      where\n");
+}
+
 TEST(ArgumentsTest, RefusedValueQuotesTheValue) {
     EXPECT_EQ(refusedValue("--tone", "9 9", "a tone"), "--tone: '9 9' is not a tone");
     EXPECT_EQ(refusedValue("--tone", "", "a tone"), "--tone: '' is not a tone");

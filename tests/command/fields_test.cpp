@@ -8,6 +8,12 @@
 namespace copyspeed {
 namespace {
 
+// A bidirectional control (E2 80 xx or E2 81 xx), built from its bytes so that no literal of
+// the source holds one.
+std::string bidi(unsigned char second, unsigned char third) {
+    return {'\xe2', static_cast<char>(second), static_cast<char>(third)};
+}
+
 TEST(FieldsTest, CsvFieldsQuotedOnlyWhenTheyMustBe) {
     const struct {
         std::string_view text;
@@ -20,6 +26,33 @@ TEST(FieldsTest, CsvFieldsQuotedOnlyWhenTheyMustBe) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(csvField(c.text), c.field) << c.text;
+    }
+}
+
+TEST(FieldsTest, CsvNamesAreTextToASpreadsheet) {
+    const std::string fffd = "\xef\xbf\xbd";
+    const struct {
+        std::string name;
+        std::string field;
+    } cases[] = {
+        {"copy.txt", "copy.txt"},
+        {"=1+2", "'=1+2"},
+        {"+1", "'+1"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {R"csv(=HYPERLINK("x","y"))csv", R"csv("'=HYPERLINK(""x"",""y"")")csv"},
+        {"-1", "-1"},
+        {"a=b", "a=b"},
+        {"'=x", "'=x"},
+        {"a\nb", "a" + fffd + "b"},
+        {"a\r\n=b", "a" + fffd + fffd + "=b"},
+        {"\t=1", fffd + "=1"},
+        {"\x1b]0;x\x07", fffd + "]0;x" + fffd},
+        {"\xc2\x9bx\x7f", fffd + "x" + fffd},
+        {"\xff=", fffd + "="},
+        {"a,b", "\"a,b\""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(csvNameField(c.name), c.field) << c.name;
     }
 }
 
@@ -42,9 +75,26 @@ TEST(FieldsTest, JsonStringsEscapedAndValidUtf8) {
     }
 }
 
-TEST(FieldsTest, BlockHeaderAsHeadWritesIt) {
-    EXPECT_EQ(blockHeader("copy.txt"), "==> copy.txt <==\n");
-    EXPECT_EQ(blockHeader("-"), "==> - <==\n");
+TEST(FieldsTest, BlockHeaderAsHeadWritesItWithTheNameQuoted) {
+    const struct {
+        std::string name;
+        std::string header;
+    } cases[] = {
+        {"copy.txt", "==> copy.txt <==\n"},
+        {"-", "==> - <==\n"},
+        {"my copy.txt", "==> 'my copy.txt' <==\n"},
+        // A name that would forge a passing block, and one that would retitle the terminal.
+        {"x.txt <==\nAll input is legal.\nPASSED",
+         R"(==> 'x.txt <=='$'\n''All input is legal.'$'\n''PASSED' <==)"
+         "\n"},
+        {"\x1b]0;owned\x07.txt", R"(==> ''$'\033'']0;owned'$'\a''.txt' <==)"
+                                 "\n"},
+        {"txt." + bidi(0x80, 0xae) + "exe", R"(==> 'txt.'$'\342\200\256''exe' <==)"
+                                            "\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(blockHeader(c.name), c.header) << c.name;
+    }
 }
 
 }  // namespace

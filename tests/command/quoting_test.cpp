@@ -7,6 +7,12 @@
 namespace copyspeed {
 namespace {
 
+// A bidirectional control (E2 80 xx or E2 81 xx), built from its bytes so that no literal of
+// the source holds one.
+std::string bidi(unsigned char second, unsigned char third) {
+    return {'\xe2', static_cast<char>(second), static_cast<char>(third)};
+}
+
 TEST(QuotingTest, FileNamesAreQuotedAsCoreutilsQuotesThem) {
     // What cat(1) of GNU coreutils 9 writes for a missing file of each name, in a UTF-8 locale.
     const struct {
@@ -64,6 +70,29 @@ TEST(QuotingTest, FileNamesAreQuotedAsCoreutilsQuotesThem) {
     }
 }
 
+TEST(QuotingTest, BidirectionalControlsAreEscaped) {
+    // A name must never read backwards: every mark, embedding, override and isolate is escaped,
+    // and the characters beside them stay as they are.
+    const struct {
+        std::string name;
+        std::string quoted;
+    } cases[] = {
+        {"a" + bidi(0x80, 0x8e) + "b", R"('a'$'\342\200\216''b')"},
+        {bidi(0x80, 0x8f), R"(''$'\342\200\217')"},
+        {bidi(0x80, 0xaa), R"(''$'\342\200\252')"},
+        {"txt." + bidi(0x80, 0xae) + "exe", R"('txt.'$'\342\200\256''exe')"},
+        {bidi(0x81, 0xa6) + "x" + bidi(0x81, 0xa9), R"(''$'\342\201\246''x'$'\342\201\251')"},
+        {bidi(0x81, 0xa7) + bidi(0x81, 0xa8), R"(''$'\342\201\247\342\201\250')"},
+        // Their neighbours are printable: zero width joiner, narrow no-break space, U+2065.
+        {"\xe2\x80\x8d", "\xe2\x80\x8d"},
+        {"\xe2\x80\xaf", "\xe2\x80\xaf"},
+        {"\xe2\x81\xa5", "\xe2\x81\xa5"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(quotedName(c.name), c.quoted) << c.name;
+    }
+}
+
 TEST(QuotingTest, ValuesAreAlwaysQuoted) {
     const struct {
         std::string value;
@@ -97,6 +126,46 @@ TEST(QuotingTest, InvalidUtf8BecomesReplacementCharacters) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(validUtf8(c.text), c.valid);
+    }
+}
+
+TEST(QuotingTest, ControlsBecomeReplacementCharactersForASpreadsheet) {
+    const std::string fffd = "\xef\xbf\xbd";
+    const struct {
+        std::string text;
+        std::string valid;
+    } cases[] = {
+        {"copy.txt", "copy.txt"},
+        {"a\tb\nc\rd", "a" + fffd + "b" + fffd + "c" + fffd + "d"},
+        {std::string("\x00\x1f\x7f", 3), fffd + fffd + fffd},
+        {"\xc2\x80\xc2\x9f", fffd + fffd},
+        {"\xc2\xa0\xc3\xa9", "\xc2\xa0\xc3\xa9"},
+        {"a\xff", "a" + fffd},
+        {bidi(0x80, 0xae), bidi(0x80, 0xae)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(validUtf8WithoutControls(c.text), c.valid) << c.text;
+    }
+}
+
+TEST(QuotingTest, VisibleTextShowsWhatTheQuotingEscapes) {
+    const struct {
+        std::string text;
+        std::string visible;
+    } cases[] = {
+        {"copy.txt", "copy.txt"},
+        {"a b'c\"$", "a b'c\"$"},
+        {"caf\xc3\xa9", "caf\xc3\xa9"},
+        {"txt." + bidi(0x80, 0xae) + "exe", "txt.<U+202E>exe"},
+        {bidi(0x80, 0x8e) + bidi(0x81, 0xa9), "<U+200E><U+2069>"},
+        {"a\nb\x1b]0;x\x07", "a<U+000A>b<U+001B>]0;x<U+0007>"},
+        {"\x7f\xc2\x85", "<U+007F><U+0085>"},
+        {"\xe2\x80\xa8", "<U+2028>"},
+        {"a\xff\xe2\x82", "a<0xFF><0xE2><0x82>"},
+        {"<U+202E>", "<U+202E>"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(visibleText(c.text), c.visible) << c.text;
     }
 }
 

@@ -172,7 +172,7 @@ TEST(OptionsTest, FormsOfTheCommandLine) {
          {"a"},
          OutputFormat::json},
         {"unique_prefixes",
-         {"--spe", "20", "--f=csv", "--b", "40", "--r", "1", "a"},
+         {"--spe", "20", "--fo=csv", "--b", "40", "--r", "1", "a"},
          {"a"},
          OutputFormat::csv},
         {"negative_value",
@@ -356,7 +356,7 @@ TEST(OptionsTest, HelpShowsEveryOptionOfTheTable) {
     const std::string help = helpText();
     EXPECT_TRUE(
         help.starts_with("Usage: copyspeed-score [--bits-per-word N] --speed N [--ratio R]\n"
-                         "       [--format text|csv|json|html]\n"
+                         "       [--format text|csv|json|html] [--files-from LIST]\n"
                          "       [--sent FILE [--solid-minutes M] [--max-errors E] [--details]]\n"
                          "       [--title TEXT] FILE...\n"));
     EXPECT_NE(help.find("\n  -h, --help\n"), std::string::npos);

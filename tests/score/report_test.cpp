@@ -103,8 +103,10 @@ TEST(ReportTest, CsvQuotesFileNamesThatNeedIt) {
         {"plain name.txt", "plain name.txt"},
         {"a,b", "\"a,b\""},
         {R"(say "hi")", R"("say ""hi""")"},
-        {"two\nlines", "\"two\nlines\""},
-        {"cr\r", "\"cr\r\""},
+        // A line end is a control character: U+FFFD, so that no record is split.
+        {"two\nlines", "two\xef\xbf\xbdlines"},
+        {"cr\r", "cr\xef\xbf\xbd"},
+        {"=cmd", "'=cmd"},
         // UTF-8 throughout, as in the JSON: a byte that starts no character is U+FFFD.
         {"caf\xc3\xa9\xff", "caf\xc3\xa9\xef\xbf\xbd"},
         {"cut\xe2\x82,", "\"cut\xef\xbf\xbd\xef\xbf\xbd,\""},

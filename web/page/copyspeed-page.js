@@ -134,9 +134,15 @@ terminal.attachCustomKeyEventHandler((event) => {
   if (event.ctrlKey && !event.altKey && event.key.toLowerCase() === 'c' && terminal.hasSelection()) {
     return false;
   }
-  // Tab and Shift+Tab are the browser's, so that a keyboard alone leaves the terminal for the
-  // keys under it and the page's links; no screen takes a tab.
-  if (event.key === 'Tab' && !event.ctrlKey && !event.altKey && !event.metaKey) {
+  // Tab is a key of the program, as in every edition (a copy may hold it). Shift+Tab is none: a
+  // terminal sends it as a sequence that the program drops. Here it takes the focus out of the
+  // terminal to the buttons under it (or the link, once they are spent), so that a keyboard
+  // alone reaches them; from there Tab and Shift+Tab go as on any page.
+  if (event.key === 'Tab' && event.shiftKey && !event.ctrlKey && !event.altKey && !event.metaKey) {
+    if (event.type === 'keydown') {
+      event.preventDefault();
+      document.querySelector('#keys button:not(:disabled), #notes a')?.focus();
+    }
     return false;
   }
   return true;
