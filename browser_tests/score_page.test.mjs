@@ -533,15 +533,16 @@ describe('copyspeed-score page, by keyboard and on any screen', () => {
       await page.evaluate(() => document.activeElement?.blur());
       await page.mouse.click(2, 2);
       const seen = [];
-      for (let i = 0; i < 40; ++i) {
+      for (let i = 0; i < 60; ++i) {
         await page.keyboard.press('Tab');
         const focused = await page.evaluate(() => {
           const e = document.activeElement;
           const style = getComputedStyle(e);
-          return { id: e.id || e.getAttribute('href'), outline: style.outlineStyle !== 'none' &&
-            parseFloat(style.outlineWidth) >= 2 };
+          return { id: e.id || e.getAttribute('href') || `${e.tagName} ${e.textContent}`,
+            outline: style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2,
+            page: e !== document.body };
         });
-        if (focused.id === seen[0]?.id || focused.id === null) {
+        if (!focused.page || focused.id === seen[0]?.id) {
           break;
         }
         seen.push(focused);
@@ -554,12 +555,16 @@ describe('copyspeed-score page, by keyboard and on any screen', () => {
     // among them; the scoring's in this order.
     const controls = () => page.$$eval('a[href], button, input, [tabindex="0"]', (elements) =>
       elements.filter((e) => !e.disabled && e.getClientRects().length > 0 &&
-        getComputedStyle(e).visibility === 'visible').map((e) => e.id || e.getAttribute('href')));
+        getComputedStyle(e).visibility === 'visible')
+        .map((e) => e.id || e.getAttribute('href') || `${e.tagName} ${e.textContent}`)
+        .filter((id) => id !== 'cancel'));
+    // Cancel is there only while a run is under way, which another feature may start.
+    const walked = (seen) => seen.map((f) => f.id).filter((id) => id !== 'cancel');
     const SCORING = ['copyspeed.html', 'bits-per-word', 'speed', 'ratio', 'sent', 'solid-minutes',
       'max-errors', 'copies', 'download-csv', 'download-json', 'table-region'];
     const ours = (walked) => walked.map((f) => f.id).filter((id) => SCORING.includes(id));
     const start = await walk();
-    assert.deepEqual(start.map((f) => f.id), await controls());
+    assert.deepEqual(walked(start), await controls());
     assert.deepEqual(ours(start), ['copyspeed.html', 'bits-per-word', 'speed', 'ratio', 'sent',
       'copies']);
     assert.ok(start.every((f) => f.outline), JSON.stringify(start));
@@ -586,8 +591,14 @@ describe('copyspeed-score page, by keyboard and on any screen', () => {
     }
     await rowsShown(page, names.length);
     await page.waitForFunction(() => document.querySelector('#scores th.passed') !== null);
+    // The page at rest: no request of any feature under way in the worker, for a while (a
+    // feature may ask again once answered).
+    for (let calm = 0; calm < 3;) {
+      await new Promise((resolve) => setTimeout(resolve, 150));
+      calm = (await page.evaluate(() => window.copyspeedScorePage.worker.busy())) ? 0 : calm + 1;
+    }
     const graded = await walk();
-    assert.deepEqual(graded.map((f) => f.id), await controls());
+    assert.deepEqual(walked(graded), await controls());
     assert.deepEqual(ours(graded), SCORING);
     assert.ok(graded.every((f) => f.outline), JSON.stringify(graded));
     // The scoring is announced in the live region.
