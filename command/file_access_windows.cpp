@@ -131,8 +131,8 @@ bool isTerminal(int descriptor) {
 void reportBrokenPipes() {}
 
 int createForWriting(const std::string& name) {
-    return _open(name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                 _S_IREAD | _S_IWRITE);
+    return _wopen(wide(name).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                  _S_IREAD | _S_IWRITE);
 }
 
 std::ptrdiff_t writeSome(int descriptor, const char* data, std::size_t size) {
@@ -146,7 +146,7 @@ bool closeWritten(int descriptor) {
 }
 
 bool renameFile(const std::string& from, const std::string& to) {
-    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) {
+    if (MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0) {
         return true;
     }
     errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
@@ -154,7 +154,7 @@ bool renameFile(const std::string& from, const std::string& to) {
 }
 
 void removeFile(const std::string& name) {
-    _unlink(name.c_str());
+    _wunlink(wide(name).c_str());
 }
 
 unsigned long processNumber() {
