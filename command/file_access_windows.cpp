@@ -131,8 +131,21 @@ bool isTerminal(int descriptor) {
 void reportBrokenPipes() {}
 
 int createForWriting(const std::string& name) {
-    return _open(name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                 _S_IREAD | _S_IWRITE);
+    return _wopen(wide(name).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                  _S_IREAD | _S_IWRITE);
+}
+
+bool writesInPlace(const std::string& name) {
+    if (isWindowsDeviceName(name)) {
+        return true;
+    }
+    struct _stat64 status {};
+    const int kind = _wstat64(wide(name).c_str(), &status) == 0 ? (status.st_mode & _S_IFMT) : 0;
+    return kind != 0 && kind != _S_IFREG && kind != _S_IFDIR;
+}
+
+int openInPlace(const std::string& name) {
+    return _wopen(wide(name).c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
 }
 
 std::ptrdiff_t writeSome(int descriptor, const char* data, std::size_t size) {
@@ -146,7 +159,7 @@ bool closeWritten(int descriptor) {
 }
 
 bool renameFile(const std::string& from, const std::string& to) {
-    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) {
+    if (MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0) {
         return true;
     }
     errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
@@ -154,7 +167,7 @@ bool renameFile(const std::string& from, const std::string& to) {
 }
 
 void removeFile(const std::string& name) {
-    _unlink(name.c_str());
+    _wunlink(wide(name).c_str());
 }
 
 unsigned long processNumber() {

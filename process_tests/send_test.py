@@ -4,6 +4,7 @@ import os
 import pty
 import resource
 import signal
+import stat
 import struct
 import subprocess
 import sys
@@ -160,6 +161,14 @@ class SendTest(unittest.TestCase):
                                   stderr=subprocess.PIPE, cwd=self.folder.name, timeout=10)
         self.assertEqual(done.returncode, 1)
         self.assertEqual(done.stderr, b"copyspeed-send: write error: No space left on device\n")
+
+    @unittest.skipIf(WINDOWS, "/dev/null is POSIX's")
+    def test_a_device_is_written_in_place(self) -> None:
+        status, out, err = self.run_send("--speed", "20", "--quiet", "-o", "/dev/null",
+                                         stdin=b"PARIS")
+        self.assertEqual((status, out, err), (0, b"", b""))
+        self.assertTrue(stat.S_ISCHR(os.stat("/dev/null").st_mode))
+        self.assertFalse(any(name.startswith("null.") for name in os.listdir("/dev")))
 
     def test_an_output_that_cannot_be_made(self) -> None:
         status, out, err = self.run_send("--speed", "20", "-o", "no/such/folder.wav", stdin=b"E")
