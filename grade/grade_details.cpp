@@ -94,7 +94,8 @@ GradeDetails SentLayout::details(std::string_view copy, std::size_t distance) co
     if (!minutes_.empty()) {
         details.errors_by_minute.assign(static_cast<std::size_t>(minutes_.back()), 0);
     }
-    std::map<std::pair<char, char>, std::int32_t> confusions;
+    // By the codes as unsigned bytes, whatever the signedness of char.
+    std::map<std::pair<std::uint8_t, std::uint8_t>, std::int32_t> confusions;
     AlignedView& view = details.view;
     std::size_t sent_index = 0;
     std::size_t copy_index = 0;
@@ -119,7 +120,8 @@ GradeDetails SentLayout::details(std::string_view copy, std::size_t distance) co
             ++details.errors_by_minute[static_cast<std::size_t>(minutes_[place] - 1)];
         }
         if (step == EditStep::replaced) {
-            ++confusions[{compared_[sent_index], copy[copy_index]}];
+            ++confusions[{static_cast<std::uint8_t>(compared_[sent_index]),
+                          static_cast<std::uint8_t>(copy[copy_index])}];
         }
         sent_index += takes_sent ? 1 : 0;
         copy_index += takes_copy ? 1 : 0;
@@ -127,7 +129,8 @@ GradeDetails SentLayout::details(std::string_view copy, std::size_t distance) co
         gap_due = takes_sent && sent_index < compared_.size() && gap_before_[sent_index];
     }
     for (const auto& [characters, count] : confusions) {
-        details.confusions.push_back({characters.first, characters.second, count});
+        details.confusions.push_back(
+            {static_cast<char>(characters.first), static_cast<char>(characters.second), count});
     }
     return details;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "hearing/envelope.hpp"
 #include "hearing/keying.hpp"
@@ -15,6 +16,7 @@ constexpr double FIRST_SMOOTHING_SECONDS = 0.008;
 constexpr double SMOOTHING_PER_DOT = 0.25;
 constexpr double SMOOTHING_MIN_SECONDS = 0.002;
 constexpr double SMOOTHING_MAX_SECONDS = 0.06;
+constexpr std::size_t ENOUGH_MARKS = 100;
 
 std::int32_t samplesOf(double seconds, std::int32_t rate) {
     return std::max<std::int32_t>(2, static_cast<std::int32_t>(std::lround(seconds * rate)));
@@ -33,7 +35,14 @@ Hearing hearMorse(std::span<const float> samples, std::int32_t rate) {
     if (!tone) {
         return hearing;
     }
-    const auto first = marksAt(samples, rate, *tone, samplesOf(FIRST_SMOOTHING_SECONDS, rate));
+    // The first following needs no more than the first minute of a long recording, when that
+    // holds marks enough to know the dot by.
+    const auto first_smoothing = samplesOf(FIRST_SMOOTHING_SECONDS, rate);
+    const auto prefix = std::min<std::size_t>(samples.size(), static_cast<std::size_t>(rate) * 60);
+    auto first = marksAt(samples.first(prefix), rate, *tone, first_smoothing);
+    if (first.size() < ENOUGH_MARKS && prefix < samples.size()) {
+        first = marksAt(samples, rate, *tone, first_smoothing);
+    }
     const auto dot = dotLength(first);
     if (!dot) {
         return hearing;

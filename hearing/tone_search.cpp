@@ -128,7 +128,12 @@ std::optional<double> findTone(std::span<const float> samples, std::int32_t rate
 
 double refineTone(std::span<const float> samples, std::int32_t rate, double tone_hz,
                   std::span<const Mark> marks) {
-    const auto segment = static_cast<std::size_t>(std::max(1L, std::lround(rate * 0.005)));
+    // Some 5 ms, and a whole number of periods of the image at twice the tone that the mixing
+    // leaves, so that the image sums to nothing in each segment and turns no phase.
+    const double image_period = rate / (2.0 * tone_hz);
+    const double periods = std::max(1.0, std::round(0.005 * rate / image_period));
+    const auto segment =
+        static_cast<std::size_t>(std::max(1L, std::lround(periods * image_period)));
     const double turn = -2.0 * std::numbers::pi * tone_hz / rate;
     const double rotate_re = std::cos(turn);
     const double rotate_im = std::sin(turn);

@@ -24,7 +24,9 @@ class Bytes {
     std::optional<std::size_t> read(char* data, std::size_t size) {
         std::size_t done = 0;
         const std::size_t from_head = std::min(size, head_.size());
-        std::memcpy(data, head_.data(), from_head);
+        if (from_head > 0) {  // an empty head may have no bytes at all to copy from
+            std::memcpy(data, head_.data(), from_head);
+        }
         head_.remove_prefix(from_head);
         done += from_head;
         while (done < size && !ended_) {

@@ -9,13 +9,18 @@ import subprocess
 import tempfile
 import unittest
 
-from tests.support.morse_wav import keyed, wav_bytes
+from tests.support.morse_wav import PATTERNS, keyed, wav_bytes
 from tests.support.programs import command, is_windows_build
 
 PROGRAM_PATH = os.environ.get("COPYSPEED_LISTEN", "build/copyspeed-listen")
-PROGRAM = command(PROGRAM_PATH)
+# A script is the node build; a .exe the Windows build, run through wine off Windows.
+PROGRAM = ["node", os.path.abspath(PROGRAM_PATH)] if PROGRAM_PATH.endswith(".js") else command(PROGRAM_PATH)
 WINDOWS = is_windows_build(PROGRAM_PATH)
 VERSION = os.environ.get("COPYSPEED_VERSION", "1.0.0")
+# copyspeed-send, when given: its recordings are heard back at their exact speeds.
+SEND_PATH = os.environ.get("COPYSPEED_SEND")
+if SEND_PATH:
+    SEND = ["node", os.path.abspath(SEND_PATH)] if SEND_PATH.endswith(".js") else command(SEND_PATH)
 TRY_HELP = "Try 'copyspeed-listen --help' for more information.\n"
 
 PARIS_TEXT = """\
@@ -149,6 +154,39 @@ class ListenTest(unittest.TestCase):
         status, out, err = self.listen("--version")
         self.assertEqual((status, err), (0, ""))
         self.assertEqual(out.splitlines()[0], "copyspeed-listen " + VERSION)
+
+    @unittest.skipIf(not SEND_PATH, "no copyspeed-send given (COPYSPEED_SEND)")
+    def test_what_copyspeed_send_sends_is_heard_at_its_exact_speed(self) -> None:
+        text = "CQ CQ DE W1AW/3 TEST 73, QRL? 5NN 0123456789 K"
+        self.write("text.txt", text.encode() + b"\n")
+        cases = [("5", None, "8000"), ("13", None, "8000"), ("20", None, "48000"),
+                 ("35", None, "22050"), ("60", None, "48000"), ("20", "5", "8000"),
+                 ("25", "13", "44100")]
+        for speed, farnsworth, rate in cases:
+            with self.subTest(speed=speed, farnsworth=farnsworth, rate=rate):
+                options = ["--speed", speed, "--rate", rate, "--tone", "650", "--quiet",
+                           "--output", "sent.wav"]
+                if farnsworth:
+                    options += ["--farnsworth", farnsworth]
+                subprocess.run([*SEND, *options, "text.txt"], cwd=self.folder.name, check=True,
+                               timeout=60)
+                status, out, err = self.listen("--format=csv", "--speed", speed, "sent.wav")
+                self.assertEqual((status, err), (0, ""))
+                row = out.splitlines()[1]
+                self.assertTrue(row.startswith(f'sent.wav,decoded,"{text}",542,650,'), row)
+                character, overall, ratio = row.split(",")[-3:]
+                self.assertEqual(character, f"{int(speed)}.000")
+                if not farnsworth:
+                    self.assertEqual((overall, ratio), (f"{int(speed)}.000", "1.000"))
+                else:
+                    # The spacing's units at the gap unit of the ARRL formula: exactly F for
+                    # PARIS, and for this text what its own units and times give.
+                    s, f = float(speed), float(farnsworth)
+                    inside = sum(len(p) - 1 + sum(1 if e == "." else 3 for e in p)
+                                 for p in (PATTERNS[c] for c in text if c != " "))
+                    seconds = inside * 1.2 / s + (542 - inside) * (60 * s - 37.2 * f) / (19 * s * f)
+                    self.assertAlmostEqual(float(overall), 1.2 * 542 / seconds,
+                                           delta=0.0015)
 
     @unittest.skipIf(shutil.which("sox") is None, "no sox to write the other formats")
     def test_other_formats_where_the_build_reads_them(self) -> None:

@@ -37,11 +37,12 @@ node_packages() {
     fi
 }
 
-# The wasm programs: the page's script and the stream mode for node.
+# The wasm programs: the page's script, and the stream mode and copyspeed-listen for node.
 programs() {
     quietly "configure" emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel \
         -DBUILD_TESTING=OFF -DCOPYSPEED_WERROR=ON
-    quietly "compile" cmake --build "$build" -j "$(nproc)" --target copyspeed copyspeed-stream copyspeed-send
+    quietly "compile" cmake --build "$build" -j "$(nproc)" --target copyspeed copyspeed-stream \
+        copyspeed-send copyspeed-listen
 }
 
 # Each page allows only what it holds: its own inline scripts and styles, by their hashes, and

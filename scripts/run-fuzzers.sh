@@ -14,7 +14,8 @@ seconds=${1:-${FUZZ_SECONDS:-60}}
 # Each target with the longest input it is given. The renderer checks the whole terminal after
 # every render, so that a run costs its renders: 1024 bytes still fill and scroll the screen.
 targets=(fuzz_key_decoder:4096 fuzz_entry_items:4096 fuzz_number_format:4096 fuzz_line_editor:4096
-    fuzz_renderer:1024 fuzz_program:4096 fuzz_score:4096 fuzz_send:4096)
+    fuzz_renderer:1024 fuzz_program:4096 fuzz_score:4096 fuzz_send:4096
+    fuzz_wav_reader:4096 fuzz_hearing:4096)
 
 if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
     echo "usage: $0 [SECONDS]" >&2

@@ -112,6 +112,17 @@ TEST(GradeDetailsTest, WorkedByHand) {
          2,
          {2, 0},
          {{'5', 'H', 2}}},
+        // Codes above 127 after the ASCII ones, whatever the signedness of char.
+        {"code_page_characters_by_their_codes",
+         "\x82"
+         "A",
+         "BE",
+         {"\x82"
+          "A",
+          "BE", "RR"},
+         std::nullopt,
+         {2},
+         {{'A', 'E', 1}, {'\x82', 'B', 1}}},
         {"empty_copy", "AB", "", {"AB", "--", "MM"}, std::nullopt, {2}, {}},
         {"empty_sent_text", " ", "AB", {"--", "AB", "XX"}, std::nullopt, {}, {}},
         {"both_empty", "", "", {"", "", ""}, std::nullopt, {}, {}},
