@@ -135,6 +135,15 @@ class ListenTest(unittest.TestCase):
         self.assertIn("\n==> \"it's.wav\" <==\nStatus = no-morse\n", out)
         self.assertEqual(err, "copyspeed-listen: 'gone'$'\\t''.wav': No such file or directory\n")
 
+    def test_names_outside_any_code_page_and_devices(self) -> None:
+        for name in ("\u65e5\u672c\u8a9e.wav", "\u03a9 \u03c9.wav", "caf\u00e9.wav"):
+            with self.subTest(name=name):
+                self.write(name, self.paris)
+                self.assertEqual(self.listen(name), (0, PARIS_TEXT, ""))
+        device = "nul.wav" if WINDOWS else "/dev/null"
+        self.assertEqual(self.listen(device), (2, "", f"copyspeed-listen: {device}: Is a device, "
+                                                      "not a regular file or a pipe\n"))
+
     def test_usage_errors_help_and_version(self) -> None:
         cases = [
             ((), "copyspeed-listen: no recording given\n"),

@@ -89,6 +89,19 @@ class SendTest(unittest.TestCase):
                     self.assertEqual(file.read(), piped)
                 self.assertEqual(sorted(os.listdir(self.folder.name)), ["test.txt", "test.wav"])
 
+    def test_names_outside_any_code_page(self) -> None:
+        self.write("plain.txt", b"PARIS\n")
+        status, piped, err = self.run_send("--speed", "20", "plain.txt")
+        self.assertEqual(status, 0)
+        for stem in ("\u65e5\u672c\u8a9e", "\u03a9 \u03c9", "caf\u00e9"):
+            with self.subTest(stem=stem):
+                self.write(stem + ".txt", b"PARIS\n")
+                status, out, err = self.run_send("--speed", "20", "-o", stem + ".wav",
+                                                 stem + ".txt")
+                self.assertEqual((status, out), (0, b""))
+                with open(self.path(stem + ".wav"), "rb") as file:
+                    self.assertEqual(file.read(), piped)
+
     def test_illegal_characters_are_placed_and_nothing_is_written(self) -> None:
         cases = [
             (b"PAR#S ~\n", b"The  4 th character is illegal.\nThe  7 th character is illegal.\n"),

@@ -32,8 +32,9 @@ void complain(std::string_view message) {
 int main(int argc, char** argv) {
     copyspeed::useBinaryStandardStreams();
     using copyspeed::ListenCommand;
-    const ListenCommand command =
-        copyspeed::parseListenCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
+    const std::vector<std::string> arguments = copyspeed::commandLineArguments(argc, argv);
+    const ListenCommand command = copyspeed::parseListenCommandLine(
+        std::vector<std::string_view>(arguments.begin(), arguments.end()));
     int status = 0;
     switch (command.action) {
         case ListenCommand::Action::help:

@@ -6,7 +6,8 @@
 #include "send/send_program.hpp"
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> arguments = copyspeed::commandLineArguments(argc, argv);
-    return copyspeed::runCopyspeedSend(
-        std::vector<std::string_view>(arguments.begin(), arguments.end()));
+    // UTF-8 on every platform: Windows' command line is read as UTF-16.
+    const std::vector<std::string> words = copyspeed::commandLineArguments(argc, argv);
+    const std::vector<std::string_view> arguments(words.begin(), words.end());
+    return copyspeed::runCopyspeedSend(arguments);
 }
