@@ -135,6 +135,14 @@ const STATES = [
       await page.waitForFunction(() => !document.getElementById('audio-stop').disabled);
     },
   },
+  {
+    name: 'the score page with a graded pile, in the dark theme',
+    url: SCORE_PAGE,
+    reach: async (page) => {
+      await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
+      await STATES.find((state) => state.name === 'the score page with a graded pile').reach(page);
+    },
+  },
 ];
 
 let chromium;

@@ -4,8 +4,13 @@
 // sizes (what any page pays for the files and a table of 1,000 rows), and the native
 // copyspeed-score on the same files.
 //
-// Usage: node browser_tests/score_bench.mjs [--runs N]   (after scripts/build-web.sh and the
-//        native build)
+// With --long, one pile as an examiner's worst day: 1,000 copies graded against a sent text of
+// 100,000 characters, the page's longest wait between two frames while it is scored (a page that
+// scored on its own thread would show the whole run here) and the browser's memory at its peak
+// over what it held before, each beside the same for the anchor page.
+//
+// Usage: node browser_tests/score_bench.mjs [--runs N] [--long]   (after scripts/build-web.sh
+//        and the native build)
 
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -170,7 +175,110 @@ async function main() {
     `${median(native.graded).toFixed(3)} s`);
 }
 
-main().catch((error) => {
+// The resident memory of the browser and every process under it, in bytes.
+function browserMemory(pid) {
+  const children = new Map();
+  for (const entry of fs.readdirSync('/proc')) {
+    try {
+      const parent = Number(fs.readFileSync(`/proc/${entry}/stat`, 'utf8').split(') ')[1].split(' ')[1]);
+      children.set(parent, [...(children.get(parent) ?? []), Number(entry)]);
+    } catch {
+      // not a process, or gone
+    }
+  }
+  let total = 0;
+  const visit = (id) => {
+    try {
+      total += Number(fs.readFileSync(`/proc/${id}/statm`, 'utf8').split(' ')[1]) * 4096;
+    } catch {
+      // gone
+    }
+    for (const child of children.get(id) ?? []) {
+      visit(child);
+    }
+  };
+  visit(pid);
+  return total;
+}
+
+async function long() {
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'copyspeed-score-long-'));
+  const random = generator(20270102);
+  const sent = copyText(random, 100000);
+  fs.writeFileSync(path.join(scratch, 'sent.txt'), sent);
+  const files = [];
+  for (let i = 0; i < COPIES; ++i) {
+    const start = Math.floor(random() * (sent.length - CHARACTERS));
+    const chars = [...sent.slice(start, start + CHARACTERS)];
+    for (let k = 0; k < 20; ++k) {
+      chars[Math.floor(random() * chars.length)] = 'E';
+    }
+    const name = path.join(scratch, `copy ${String(i + 1).padStart(4, '0')}.txt`);
+    fs.writeFileSync(name, chars.join(''));
+    files.push(name);
+  }
+  const anchorPage = path.join(scratch, 'anchor.html');
+  fs.writeFileSync(anchorPage, ANCHOR_PAGE);
+  const chromium = await launchBrowser();
+  const pid = chromium.browser.process().pid;
+
+  async function measure(url, prepare, secondsIn) {
+    const page = await newPage(chromium.browser);
+    await page.goto(url);
+    await prepare(page);
+    // The longest wait between two frames from here on.
+    await page.evaluate(() => {
+      window.longestFrameGap = 0;
+      let last = performance.now();
+      const frame = (now) => {
+        window.longestFrameGap = Math.max(window.longestFrameGap, now - last);
+        last = now;
+        requestAnimationFrame(frame);
+      };
+      requestAnimationFrame(frame);
+    });
+    const before = browserMemory(pid);
+    let peak = before;
+    const sampler = setInterval(() => {
+      peak = Math.max(peak, browserMemory(pid));
+    }, 100);
+    await (await page.$('#copies')).uploadFile(...files);
+    await page.waitForFunction((n) => document.querySelectorAll('#scores tbody tr').length === n,
+      { timeout: 300000 }, COPIES);
+    await page.waitForFunction(secondsIn, { timeout: 60000 });
+    clearInterval(sampler);
+    const result = {
+      seconds: await page.evaluate(secondsIn),
+      gap: await page.evaluate(() => window.longestFrameGap),
+      memory: peak - before,
+    };
+    await page.close();
+    return result;
+  }
+  const anchor = await measure(pathToFileURL(anchorPage).href, async () => {}, () => window.lastSeconds);
+  const graded = await measure(pathToFileURL(PAGE).href, async (page) => {
+    await page.$eval('#speed', (input) => {
+      input.value = '20';
+      input.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+    await (await page.$('#sent')).uploadFile(path.join(scratch, 'sent.txt'));
+    await page.evaluate(() => window.copyspeedScore.csv().catch(() => null));
+    await new Promise((resolve) => setTimeout(resolve, 500));
+  }, () => window.copyspeedScore.lastSeconds);
+  await chromium.close();
+  fs.rmSync(scratch, { recursive: true, force: true });
+  const mb = (bytes) => (bytes / 1e6).toFixed(0);
+  console.log(`${COPIES} copies of ${CHARACTERS} characters graded against 100,000 characters, one run`);
+  console.log('                      seconds  longest frame gap  memory at peak over before');
+  for (const [label, r] of [['anchor page', anchor], ['score page, graded', graded]]) {
+    console.log(`${label.padEnd(20)} ${r.seconds.toFixed(2).padStart(8)}  ${r.gap.toFixed(0).padStart(14)} ms` +
+      `  ${mb(r.memory).padStart(21)} MB`);
+  }
+  console.log(`score page / anchor: ${(graded.seconds / anchor.seconds).toFixed(1)} in time, ` +
+    `${(graded.gap / anchor.gap).toFixed(1)} in the longest frame gap`);
+}
+
+(process.argv.includes('--long') ? long() : main()).catch((error) => {
   console.error(error);
   process.exit(1);
 });

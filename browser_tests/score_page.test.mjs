@@ -18,9 +18,11 @@ import { ROOT, launchBrowser, newPage } from './browser.mjs';
 
 const PAGE = path.resolve(ROOT, process.env.COPYSPEED_SCORE_PAGE ?? 'build-web/copyspeed-score.html');
 const PROGRAM = path.resolve(ROOT, process.env.COPYSPEED_SCORE ?? 'build/copyspeed-score');
-// The screenshot of the graded pile that the README shows.
+// The screenshot of the graded pile that the README shows; the others, on narrow screens and in
+// the system's themes, beside it.
 const SCREENSHOT = path.resolve(ROOT,
   process.env.COPYSPEED_SCORE_SCREENSHOT ?? 'build-web/score-page.png');
+const screenshot = (name) => path.join(path.dirname(SCREENSHOT), `score-page-${name}.png`);
 
 // The command line's standard output, standard error and exit status.
 function commandLine(folder, args) {
@@ -355,6 +357,8 @@ describe('copyspeed-score page', () => {
         await choose(page, 'sent', folder, [c.sent]);
       }
       await choose(page, 'copies', folder, ['a.txt']);
+      // The first run over, whatever it gave.
+      await page.evaluate(() => window.copyspeedScore.csv().catch(() => null));
       const before = await layout(page);
       for (const [id, value] of Object.entries(c.fields)) {
         await setField(page, id, value);
@@ -405,7 +409,7 @@ describe('copyspeed-score page, its worker', () => {
     await page.waitForFunction(() => document.getElementById('progress').value > 0);
     // The page runs its own script while the pile is scored: the run is not over yet.
     const during = await page.evaluate(() => ({
-      shown: !document.getElementById('scoring').hidden,
+      shown: getComputedStyle(document.getElementById('scoring')).visibility === 'visible',
       value: document.getElementById('progress').value,
       max: document.getElementById('progress').max,
       text: document.getElementById('progress-text').textContent,
@@ -416,7 +420,7 @@ describe('copyspeed-score page, its worker', () => {
     assert.match(during.text, new RegExp(`^${during.value} of ${names.length} files scored$`));
     await page.click('#cancel');
     assert.match(await page.$eval('#summary', (e) => e.textContent), /^Cancelled after \d+ of 400 files/);
-    assert.equal(await page.$eval('#scoring', (e) => e.hidden), true);
+    assert.equal(await page.$eval('#scoring', (e) => getComputedStyle(e).visibility), 'hidden');
     assert.equal(await page.$$eval('#scores tbody tr', (rows) => rows.length), 0);
     await assert.rejects(page.evaluate(() => window.copyspeedScore.csv()), /cancelled/);
 
@@ -492,6 +496,218 @@ describe('copyspeed-score page, its worker', () => {
       assert.equal(answers.scored.outputs[format],
         commandLine(folder, ['--speed', '20', '--format', format, '--', 'a']).stdout, format);
     }
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+});
+
+// A graded pile with every status and long names, as the keyboard and layout tests show it.
+function gradedPile(folder) {
+  const sentText = 'CQ CQ DE W1AW W1AW\nTHE QUICK BROWN FOX 1234567890\n';
+  return writeFiles(folder, [
+    ['sent.txt', sentText],
+    ['exact.txt', sentText],
+    ['a rather long name for a copy file, as some examiners write them.txt', 'CQ CQ DE W1AW\n'],
+    ['illegal.txt', 'CQ * DE\n'],
+    ['too long.txt', `${'E'.repeat(2001)}\n`],
+    ['nothing.txt', '\n'],
+  ]).slice(1);
+}
+
+async function scoreGradedPile(page, folder, names) {
+  await setField(page, 'speed', '20');
+  await choose(page, 'sent', folder, ['sent.txt']);
+  await choose(page, 'copies', folder, names);
+  await rowsShown(page, names.length);
+  await page.waitForFunction(() => document.querySelector('#scores th.passed') !== null);
+}
+
+describe('copyspeed-score page, by keyboard and on any screen', () => {
+  test('a keyboard walk: every control in order with a visible focus, files chosen and downloads taken by keys', async () => {
+    const folder = path.join(scratch, 'keyboard');
+    const names = gradedPile(folder);
+    const { page, problems } = await openPage();
+    // Tab from the top of the page: each control in turn, its focus drawn.
+    const walk = async () => {
+      // A click at the page's top corner starts the walk there.
+      await page.evaluate(() => document.activeElement?.blur());
+      await page.mouse.click(2, 2);
+      const seen = [];
+      for (let i = 0; i < 60; ++i) {
+        await page.keyboard.press('Tab');
+        const focused = await page.evaluate(() => {
+          const e = document.activeElement;
+          const style = getComputedStyle(e);
+          return { id: e.id || e.getAttribute('href') || `${e.tagName} ${e.textContent}`,
+            outline: style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2,
+            page: e !== document.body };
+        });
+        if (!focused.page || focused.id === seen[0]?.id) {
+          break;
+        }
+        seen.push(focused);
+      }
+      // Past the last control the focus may have left the page: back into it.
+      await page.mouse.click(2, 2);
+      return seen;
+    };
+    // Every control in the page's own order (no tabindex reorders them), the other features'
+    // among them; the scoring's in this order.
+    const controls = () => page.$$eval('a[href], button, input, [tabindex="0"]', (elements) =>
+      elements.filter((e) => !e.disabled && e.getClientRects().length > 0 &&
+        getComputedStyle(e).visibility === 'visible')
+        .map((e) => e.id || e.getAttribute('href') || `${e.tagName} ${e.textContent}`)
+        .filter((id) => id !== 'cancel'));
+    // Cancel is there only while a run is under way, which another feature may start.
+    const walked = (seen) => seen.map((f) => f.id).filter((id) => id !== 'cancel');
+    const SCORING = ['copyspeed.html', 'bits-per-word', 'speed', 'ratio', 'sent', 'solid-minutes',
+      'max-errors', 'copies', 'download-csv', 'download-json', 'table-region'];
+    const ours = (walked) => walked.map((f) => f.id).filter((id) => SCORING.includes(id));
+    const start = await walk();
+    assert.deepEqual(walked(start), await controls());
+    assert.deepEqual(ours(start), ['copyspeed.html', 'bits-per-word', 'speed', 'ratio', 'sent',
+      'copies']);
+    assert.ok(start.every((f) => f.outline), JSON.stringify(start));
+
+    // The keyer speed typed, then the sent text and the copies chosen from the keyboard.
+    await page.focus('#speed');
+    await page.keyboard.type('20');
+    for (const [id, files] of [['sent', ['sent.txt']], ['copies', names]]) {
+      await page.focus(`#${id}`);
+      // Now and then headless Chromium lets a key pass without opening the chooser: the key
+      // again, a few times at most.
+      for (let attempt = 1; ; ++attempt) {
+        const chooser = page.waitForFileChooser({ timeout: 3000 });
+        await page.keyboard.press('Space');
+        try {
+          await (await chooser).accept(files.map((name) => path.join(folder, name)));
+          break;
+        } catch (error) {
+          if (attempt === 3) {
+            throw error;
+          }
+        }
+      }
+    }
+    await rowsShown(page, names.length);
+    await page.waitForFunction(() => document.querySelector('#scores th.passed') !== null);
+    // The page at rest: no request of any feature under way in the worker, for a while (a
+    // feature may ask again once answered).
+    for (let calm = 0; calm < 3;) {
+      await new Promise((resolve) => setTimeout(resolve, 150));
+      calm = (await page.evaluate(() => window.copyspeedScorePage.worker.busy())) ? 0 : calm + 1;
+    }
+    const graded = await walk();
+    assert.deepEqual(walked(graded), await controls());
+    assert.deepEqual(ours(graded), SCORING);
+    assert.ok(graded.every((f) => f.outline), JSON.stringify(graded));
+    // The scoring is announced in the live region.
+    const json = commandLine(folder, ['--speed', '20', '--sent', 'sent.txt', '--format', 'json',
+      '--', ...names]);
+    const records = jsonRecords(json.stdout);
+    assert.equal(await page.$eval('#summary', (e) => `${e.getAttribute('role')}: ${e.textContent}`),
+      `status: ${records.length} files scored: ${records.filter((r) => r.status === 'legal').length} ` +
+      `legal, 1 illegal, 1 too long; ${records.filter((r) => r.passed).length} passed.`);
+
+    // Enter on a download gives the file; the arrow keys scroll the table's region.
+    const folderOut = fs.mkdtempSync(path.join(scratch, 'downloads-'));
+    const session = await page.createCDPSession();
+    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folderOut });
+    await page.focus('#download-json');
+    await page.keyboard.press('Enter');
+    const file = path.join(folderOut, 'copyspeed-score.jsonl');
+    for (let waited = 0; !fs.existsSync(file) && waited < 100; ++waited) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    assert.equal(fs.readFileSync(file, 'utf8'), json.stdout);
+    await page.setViewport({ width: 500, height: 700 });
+    await page.focus('#table-region');
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('ArrowRight');
+    await page.waitForFunction(() => document.getElementById('table-region').scrollLeft > 0);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  // 360 pixels: a phone; 640 at two device pixels to one: 1280 pixels at 200% zoom.
+  for (const [width, zoom] of [[360, 1], [640, 2]]) {
+    test(`${width} pixels wide: nothing but the table's region scrolls sideways, the chart fits`, async () => {
+      const folder = path.join(scratch, `narrow ${width}`);
+      const names = gradedPile(folder);
+      const { page, problems } = await openPage();
+      await page.setViewport({ width, height: 640, deviceScaleFactor: zoom });
+      await scoreGradedPile(page, folder, names);
+      // Show a refusal too: its message must fit as well.
+      await setField(page, 'max-errors', '2001');
+      await page.waitForFunction(() => document.getElementById('max-errors-error').textContent !== '');
+      await setField(page, 'max-errors', '');
+      await rowsShown(page, names.length);
+      const layout = await page.evaluate(() => {
+        const region = document.getElementById('table-region');
+        const outside = [...document.body.querySelectorAll('*')].filter((e) =>
+          !region.contains(e) && e.getClientRects().length > 0 &&
+          e.getBoundingClientRect().right > document.documentElement.clientWidth + 0.5);
+        return {
+          pageScrolls: document.documentElement.scrollWidth > document.documentElement.clientWidth,
+          outside: outside.map((e) => `${e.tagName} ${e.id} ${e.className.baseVal ?? e.className}`),
+          regionScrolls: region.scrollWidth > region.clientWidth,
+          chart: document.querySelector('#chart-figure svg').getBoundingClientRect().width,
+        };
+      });
+      assert.deepEqual(layout.outside, []);
+      assert.equal(layout.pageScrolls, false);
+      assert.equal(layout.regionScrolls, true);
+      assert.ok(layout.chart <= width, String(layout.chart));
+      await page.screenshot({ path: screenshot(zoom === 1 ? `${width}px` : `zoom-${zoom * 100}`),
+        fullPage: true });
+      // The column names break only between their words.
+      const headers = await page.$$eval('#scores thead th', (cells) => cells.map((cell) => {
+        const range = document.createRange();
+        range.selectNodeContents(cell);
+        const lines = new Set([...range.getClientRects()].map((rect) => Math.round(rect.top)));
+        return { name: cell.textContent, lines: lines.size };
+      }));
+      for (const { name, lines } of headers) {
+        assert.ok(lines <= name.split('_').length, `${name} on ${lines} lines`);
+      }
+      assert.deepEqual(problems, []);
+      await page.close();
+    });
+  }
+
+  test('the system\'s themes and settings: dark and light, forced colours, reduced motion', async () => {
+    const folder = path.join(scratch, 'themes');
+    const names = gradedPile(folder);
+    const { page, problems } = await openPage();
+    await scoreGradedPile(page, folder, names);
+    const colours = () => page.evaluate(() => ({
+      page: getComputedStyle(document.documentElement).backgroundColor,
+      text: getComputedStyle(document.documentElement).color,
+      bar: getComputedStyle(document.querySelector('#chart-figure rect.bar')).fill,
+    }));
+    const light = await colours();
+    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
+    const dark = await colours();
+    await page.screenshot({ path: screenshot('dark'), fullPage: true });
+    assert.notEqual(light.page, dark.page);
+    // A dark page under light text, each theme's own.
+    const lightness = (colour) => colour.match(/\d+/g).slice(0, 3).reduce((sum, c) => sum + Number(c), 0);
+    assert.ok(lightness(light.page) > lightness(light.text), JSON.stringify(light));
+    assert.ok(lightness(dark.page) < lightness(dark.text), JSON.stringify(dark));
+    // Puppeteer does not know this one yet; Chromium does.
+    const session = await page.createCDPSession();
+    await session.send('Emulation.setEmulatedMedia',
+      { features: [{ name: 'forced-colors', value: 'active' }] });
+    assert.equal(await page.evaluate(() => matchMedia('(forced-colors: active)').matches), true);
+    const forced = await colours();
+    await page.screenshot({ path: screenshot('forced-colors'), fullPage: true });
+    assert.notEqual(forced.bar, forced.page);
+    await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+    const moving = await page.evaluate(() => [...document.querySelectorAll('*')].filter((e) => {
+      const style = getComputedStyle(e);
+      return style.animationName !== 'none' || parseFloat(style.transitionDuration) > 0;
+    }).map((e) => e.tagName));
+    assert.deepEqual(moving, []);
     assert.deepEqual(problems, []);
     await page.close();
   });

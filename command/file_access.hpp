@@ -46,6 +46,11 @@ void reportBrokenPipes();
 // A new file, for writing bytes, made exclusively under `name` (never an existing file), or -1
 // with errno set.
 int createForWriting(const std::string& name);
+// Whether the name is that of a device or a pipe (/dev/null, a FIFO, Windows' NUL), which is
+// written in place: a file made beside it and renamed would replace the device, not write to it.
+bool writesInPlace(const std::string& name);
+// That device or pipe opened for writing bytes, or -1 with errno set.
+int openInPlace(const std::string& name);
 // One write of at most `size` bytes: their count, or -1 with errno set.
 std::ptrdiff_t writeSome(int descriptor, const char* data, std::size_t size);
 // Closes a file that was written: false with errno set when its last bytes could not be written.

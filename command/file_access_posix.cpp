@@ -65,6 +65,16 @@ int createForWriting(const std::string& name) {
     return ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, READ_WRITE_ALL);
 }
 
+bool writesInPlace(const std::string& name) {
+    struct stat status {};
+    return ::stat(name.c_str(), &status) == 0 && !S_ISREG(status.st_mode) &&
+           !S_ISDIR(status.st_mode);
+}
+
+int openInPlace(const std::string& name) {
+    return ::open(name.c_str(), O_WRONLY | O_CLOEXEC);
+}
+
 std::ptrdiff_t writeSome(int descriptor, const char* data, std::size_t size) {
     return ::write(descriptor, data, size);
 }

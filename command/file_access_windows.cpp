@@ -135,6 +135,19 @@ int createForWriting(const std::string& name) {
                   _S_IREAD | _S_IWRITE);
 }
 
+bool writesInPlace(const std::string& name) {
+    if (isWindowsDeviceName(name)) {
+        return true;
+    }
+    struct _stat64 status {};
+    const int kind = _wstat64(wide(name).c_str(), &status) == 0 ? (status.st_mode & _S_IFMT) : 0;
+    return kind != 0 && kind != _S_IFREG && kind != _S_IFDIR;
+}
+
+int openInPlace(const std::string& name) {
+    return _wopen(wide(name).c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
+}
+
 std::ptrdiff_t writeSome(int descriptor, const char* data, std::size_t size) {
     const auto most =
         static_cast<unsigned int>(std::min<std::size_t>(size, std::numeric_limits<int>::max()));

@@ -4,10 +4,12 @@ import os
 import pty
 import resource
 import signal
+import stat
 import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import unittest
 
 from tests.support.programs import command, is_windows_build
@@ -173,6 +175,24 @@ class SendTest(unittest.TestCase):
                                   stderr=subprocess.PIPE, cwd=self.folder.name, timeout=10)
         self.assertEqual(done.returncode, 1)
         self.assertEqual(done.stderr, b"copyspeed-send: write error: No space left on device\n")
+
+    @unittest.skipIf(WINDOWS, "a FIFO is POSIX's")
+    def test_a_pipe_is_written_in_place(self) -> None:
+        # A FIFO of the scratch folder, not /dev/null: a program that renamed over its output
+        # would replace only this.
+        fifo = self.path("audio.fifo")
+        os.mkfifo(fifo)
+        received = []
+        reader = threading.Thread(target=lambda: received.append(open(fifo, "rb").read()),
+                                  daemon=True)
+        reader.start()
+        status, out, err = self.run_send("--speed", "20", "--quiet", "-o", "audio.fifo",
+                                         stdin=b"PARIS")
+        reader.join(timeout=30)
+        self.assertEqual((status, out, err), (0, b"", b""))
+        self.assertEqual(received, [self.run_send("--speed", "20", "--quiet", stdin=b"PARIS")[1]])
+        self.assertTrue(stat.S_ISFIFO(os.stat(fifo).st_mode))
+        self.assertEqual(os.listdir(self.folder.name), ["audio.fifo"])
 
     def test_an_output_that_cannot_be_made(self) -> None:
         status, out, err = self.run_send("--speed", "20", "-o", "no/such/folder.wav", stdin=b"E")

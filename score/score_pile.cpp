@@ -28,54 +28,72 @@ std::variant<Grading, std::string> gradingFrom(const ScoreOptions& options, cons
     return grading;
 }
 
-int scorePileInFormats(const ScoreOptions& options, const std::vector<OutputFormat>& formats,
-                       const std::function<CopyRead(std::size_t)>& read,
-                       const std::function<void(std::size_t, std::string_view)>& write,
-                       const Grading* grading) {
-    std::vector<Report> reports;
-    reports.reserve(formats.size());
-    // The HTML report is one document, its roster first: written once every file is in.
-    std::optional<HtmlReport> html;
-    for (std::size_t i = 0; i < formats.size(); ++i) {
-        reports.emplace_back(formats[i], options.settings, options.files.size() > 1,
-                             grading != nullptr, options.details);
-        write(i, reports.back().opening());
-        if (formats[i] == OutputFormat::html) {
-            html.emplace(options, grading);
+PileRun::PileRun(const ScoreOptions& options, const std::vector<OutputFormat>& formats,
+                 const Grading* grading)
+    : options_(options), formats_(formats), grading_(grading) {
+    reports_.reserve(formats.size());
+    for (const OutputFormat format : formats) {
+        reports_.emplace_back(format, options.settings, options.files.size() > 1,
+                              grading != nullptr, options.details);
+        // The HTML report is one document, its roster first: written once every file is in.
+        if (format == OutputFormat::html && !html_) {
+            html_.emplace(options, grading);
         }
     }
-    int status = EXIT_ALL_LEGAL;
-    for (std::size_t index = 0; index < options.files.size(); ++index) {
-        CopyScore score;
-        const CopyRead copy = read(index);
-        std::optional<Sha256Digest> digest;
-        if (const auto* file = std::get_if<CopyFile>(&copy)) {
-            score = scoreCopy(*file, options.settings, grading);
-            digest = file->digest;
-        } else {
-            score.status = CopyStatus::unreadable;
-        }
-        for (std::size_t i = 0; i < reports.size(); ++i) {
-            write(i, reports[i].fileOutput(options.files[index], score));
-        }
-        if (html) {
-            html->add(options.files[index], score, digest);
-        }
-        status = std::max(status, exitStatusFor(score));
+}
+
+std::vector<std::string> PileRun::opening() const {
+    std::vector<std::string> pieces;
+    pieces.reserve(reports_.size());
+    for (const Report& report : reports_) {
+        pieces.push_back(report.opening());
     }
-    for (std::size_t i = 0; i < formats.size(); ++i) {
-        if (formats[i] == OutputFormat::html) {
-            write(i, html->document());
-        }
+    return pieces;
+}
+
+std::vector<std::string> PileRun::next(const CopyRead& copy) {
+    CopyScore score;
+    std::optional<Sha256Digest> digest;
+    if (const auto* file = std::get_if<CopyFile>(&copy)) {
+        score = scoreCopy(*file, options_.settings, grading_);
+        digest = file->digest;
+    } else {
+        score.status = CopyStatus::unreadable;
     }
-    return status;
+    const std::string& name = options_.files.at(index_);
+    std::vector<std::string> pieces;
+    pieces.reserve(reports_.size());
+    for (Report& report : reports_) {
+        pieces.push_back(report.fileOutput(name, score));
+    }
+    if (html_) {
+        html_->add(name, score, digest);
+    }
+    ++index_;
+    status_ = std::max(status_, exitStatusFor(score));
+    return pieces;
+}
+
+std::vector<std::string> PileRun::closing() const {
+    std::vector<std::string> pieces;
+    pieces.reserve(formats_.size());
+    for (const OutputFormat format : formats_) {
+        pieces.push_back(format == OutputFormat::html ? html_->document() : std::string());
+    }
+    return pieces;
 }
 
 int scorePile(const ScoreOptions& options, const std::function<CopyRead(std::size_t)>& read,
               const std::function<void(std::string_view)>& write, const Grading* grading) {
-    return scorePileInFormats(
-        options, {options.format}, read,
-        [&write](std::size_t /*format*/, std::string_view piece) { write(piece); }, grading);
+    PileRun run(options, {options.format}, grading);
+    write(run.opening().front());
+    for (std::size_t index = 0; !run.done(); ++index) {
+        write(run.next(read(index)).front());
+    }
+    if (const std::string closing = run.closing().front(); !closing.empty()) {
+        write(closing);
+    }
+    return run.exitStatus();
 }
 
 namespace {

@@ -11,7 +11,9 @@
 
 #include "command/copy_file.hpp"
 #include "score/copy_score.hpp"
+#include "score/html_report.hpp"
 #include "score/options.hpp"
+#include "score/report.hpp"
 
 namespace copyspeed {
 
@@ -30,12 +32,37 @@ std::variant<Grading, std::string> gradingFrom(const ScoreOptions& options, cons
 int scorePile(const ScoreOptions& options, const std::function<CopyRead(std::size_t)>& read,
               const std::function<void(std::string_view)>& write, const Grading* grading = nullptr);
 
-// The same run written in several formats at once, each file read and scored once: `write` is
-// given the index in `formats` of the output that each piece belongs to.
-int scorePileInFormats(const ScoreOptions& options, const std::vector<OutputFormat>& formats,
-                       const std::function<CopyRead(std::size_t)>& read,
-                       const std::function<void(std::size_t, std::string_view)>& write,
-                       const Grading* grading = nullptr);
+// The same run taken a file at a time by a caller that reads each file itself, written in several
+// formats at once, each file scored once: every piece is a list with one output per format.
+class PileRun {
+  public:
+    // `options` and `grading` (with --sent) must outlive the run.
+    PileRun(const ScoreOptions& options, const std::vector<OutputFormat>& formats,
+            const Grading* grading = nullptr);
+    PileRun(const PileRun&) = delete;
+    PileRun& operator=(const PileRun&) = delete;
+    PileRun(PileRun&&) = delete;
+    PileRun& operator=(PileRun&&) = delete;
+    ~PileRun() = default;
+
+    // What comes before the first file.
+    [[nodiscard]] std::vector<std::string> opening() const;
+    // The output of the next file of the options, from its copy as read.
+    std::vector<std::string> next(const CopyRead& copy);
+    [[nodiscard]] bool done() const { return index_ == options_.files.size(); }
+    // What comes after the last file: the HTML report, whole.
+    [[nodiscard]] std::vector<std::string> closing() const;
+    [[nodiscard]] int exitStatus() const { return status_; }
+
+  private:
+    const ScoreOptions& options_;
+    std::vector<OutputFormat> formats_;
+    std::vector<Report> reports_;
+    std::optional<HtmlReport> html_;
+    const Grading* grading_;
+    std::size_t index_ = 0;
+    int status_ = EXIT_ALL_LEGAL;
+};
 
 struct PileOutput {
     std::string output;  // what copyspeed-score writes to standard output

@@ -72,9 +72,30 @@ int writeStream(int descriptor, WavStream& stream) {
     return 0;
 }
 
+// Writes into a device or a pipe named as the output; the status.
+int writeInPlace(const std::string& output, WavStream& stream) {
+    const int descriptor = openInPlace(output);
+    if (descriptor < 0) {
+        complain(quotedName(output) + ": " + reason(errno));
+        return EXIT_NOT_SENT;
+    }
+    int error = writeStream(descriptor, stream);
+    if (!closeWritten(descriptor) && error == 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        complain("write error: " + reason(error));
+        return EXIT_NOT_SENT;
+    }
+    return EXIT_SENT;
+}
+
 // Writes the file beside its name and gives it the name once it is whole, so that no half of it
 // is ever left under that name; the status.
 int writeOutput(const std::string& output, WavStream& stream) {
+    if (writesInPlace(output)) {
+        return writeInPlace(output, stream);
+    }
     // Named by the process, and by the next numbers where a file of that name is there already
     // (a process number that another edition shares, or one left by a run that was killed).
     constexpr unsigned long ATTEMPTS = 100;

@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "digest/sha256.hpp"
+
 namespace copyspeed {
 namespace {
 
@@ -166,9 +168,9 @@ TEST(ScorePileTest, EachFileIsWrittenBeforeTheNextIsRead) {
                                                 "write b", "read 2", "write c"}));
 }
 
-// The page takes the CSV and the JSON of one run: each is the run in that format alone, and
-// every file is read and scored once for all of them.
-TEST(ScorePileTest, SeveralFormatsAtOnceAreEachTheRunInThatFormat) {
+// The page takes the CSV and the JSON of one run, a file at a time: each is the run in that
+// format alone, and every file is scored once for all of them.
+TEST(ScorePileTest, ARunInSeveralFormatsAtOnceIsTheRunInEachFormat) {
     const std::string sent = "PARIS PARIS\n";
     const std::vector<std::optional<std::string>> contents = {
         "PARIS PARIE\n", "PA*S\n", std::nullopt, std::string(2001, 'E'), "paris paris"};
@@ -178,32 +180,38 @@ TEST(ScorePileTest, SeveralFormatsAtOnceAreEachTheRunInThatFormat) {
         {"--speed", "20", "--sent", "s", "e"},
     };
     const std::vector<OutputFormat> formats = {OutputFormat::json, OutputFormat::csv,
-                                               OutputFormat::text};
+                                               OutputFormat::text, OutputFormat::html};
+    // Read as the command line reads a file whole for its report: with the digest of its bytes.
+    const auto read = [](const std::string& bytes, std::size_t limit) {
+        CopyFile file = readCopyFile(bytes, limit);
+        file.digest = sha256(bytes);
+        return file;
+    };
     for (const auto& arguments : runs) {
         ScoreOptions options = optionsOf(arguments);
         std::optional<Grading> grading;
         if (options.sent_file) {
-            grading.emplace(std::get<Grading>(gradingFrom(options, readCopyFile(sent))));
+            grading.emplace(std::get<Grading>(gradingFrom(options, read(sent, SENT_TEXT_LIMIT))));
         }
-        std::size_t reads = 0;
-        std::vector<std::string> outputs(formats.size());
-        const int status = scorePileInFormats(
-            options, formats,
-            [&](std::size_t index) -> CopyRead {
-                ++reads;
-                if (!contents.at(index)) {
-                    return std::make_error_code(std::errc::io_error);
-                }
-                return readCopyFile(*contents.at(index));
-            },
-            [&outputs](std::size_t format, std::string_view piece) { outputs.at(format) += piece; },
-            grading ? &*grading : nullptr);
-        EXPECT_EQ(reads, options.files.size());
+        PileRun run(options, formats, grading ? &*grading : nullptr);
+        std::vector<std::string> outputs = run.opening();
+        for (std::size_t index = 0; !run.done(); ++index) {
+            ASSERT_LT(index, options.files.size());
+            const std::vector<std::string> pieces =
+                run.next(contents.at(index) ? CopyRead(read(*contents.at(index), COPY_LIMIT))
+                                            : CopyRead(std::make_error_code(std::errc::io_error)));
+            ASSERT_EQ(pieces.size(), formats.size());
+            for (std::size_t i = 0; i < formats.size(); ++i) {
+                outputs[i] += pieces[i];
+            }
+        }
+        const std::vector<std::string> closing = run.closing();
         for (std::size_t i = 0; i < formats.size(); ++i) {
+            outputs[i] += closing.at(i);
             options.format = formats[i];
             const PileOutput alone = scoreInMemory(options, contents, sent);
             EXPECT_EQ(outputs[i], alone.output) << arguments.size() << " " << i;
-            EXPECT_EQ(status, alone.exit_status) << arguments.size();
+            EXPECT_EQ(run.exitStatus(), alone.exit_status) << arguments.size();
         }
     }
 }

@@ -34,41 +34,47 @@
 
   const element = (id) => document.getElementById(id);
 
-  // The worker that runs the program, and one request at a time to it: a new request, or
-  // cancel(), ends the one under way (by ending the worker; the next request starts another).
+  // The worker that runs the program. Requests go to it side by side, each answered in turn;
+  // cancel() ends every one under way (by ending the worker; the next request starts another),
+  // each then answered {type: 'cancelled'}.
   function workerClient() {
     const source = element('worker-source').textContent;
     const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
     let worker = null;
-    let pending = null;
+    const pending = new Map();
     let nextId = 0;
 
-    function settle(outcome) {
-      const current = pending;
-      pending = null;
-      current?.resolve(outcome);
+    function settleAll(outcome) {
+      const all = [...pending.values()];
+      pending.clear();
+      for (const request of all) {
+        request.resolve(outcome);
+      }
     }
 
     function start() {
       worker = new Worker(url);
       worker.addEventListener('message', ({ data }) => {
-        if (!pending || data.id !== pending.id) {
+        const request = pending.get(data.id);
+        if (!request) {
           return;
         }
         if (data.type === 'progress') {
-          pending.onProgress?.(data);
+          request.onProgress?.(data);
           return;
         }
-        settle(data);
+        pending.delete(data.id);
+        request.resolve(data);
         if (data.type === 'failed') {
           // The program's state after a failure is not to be trusted: a fresh one next time.
           stop();
+          settleAll({ type: 'failed', message: data.message });
         }
       });
       worker.addEventListener('error', (event) => {
         event.preventDefault();
-        settle({ type: 'failed', message: event.message || 'the page\u2019s worker did not start' });
         stop();
+        settleAll({ type: 'failed', message: event.message || 'the page\u2019s worker did not start' });
       });
     }
 
@@ -79,14 +85,13 @@
 
     // Resolves with the request's answer ({type, ...}), or {type: 'cancelled'}.
     function request(type, fields, onProgress) {
-      cancel();
       try {
         if (!worker) {
           start();
         }
         const id = ++nextId;
         const answer = new Promise((resolve) => {
-          pending = { id, resolve, onProgress };
+          pending.set(id, { resolve, onProgress });
         });
         worker.postMessage({ ...fields, id, type });
         return answer;
@@ -97,13 +102,13 @@
     }
 
     function cancel() {
-      if (pending) {
+      if (pending.size > 0) {
         stop();
-        settle({ type: 'cancelled' });
+        settleAll({ type: 'cancelled' });
       }
     }
 
-    return { request, cancel, busy: () => pending !== null };
+    return { request, cancel, busy: () => pending.size > 0 };
   }
 
   const worker = workerClient();
@@ -160,15 +165,16 @@
     element('progress-text').textContent = `${done} of ${total} files scored`;
   }
 
+  // The progress keeps its place when idle, so that a run shown and gone moves nothing.
   function running(total) {
-    element('scoring').hidden = false;
+    element('scoring').classList.remove('idle');
     element('cancel').disabled = false;
     showProgress(0, total);
   }
 
   function stopped() {
     element('cancel').disabled = true;
-    element('scoring').hidden = true;
+    element('scoring').classList.add('idle');
   }
 
   // --- The outcome
@@ -285,20 +291,38 @@
       { detail: { records, outputs, copies, sent } }));
   }
 
+  // The scoring under way, if any: a newer one ends it.
+  let scoring = null;
+
   // Scores the current files and fields and shows the outcome.
   async function update() {
     const args = [...commandLine(), '--', ...copies.map((copy) => copy.name)];
+    if (scoring) {
+      worker.cancel();
+    }
     if (copies.length > 0) {
       running(copies.length);
     }
     const answer = worker.request('score', { args, copies, sent, formats: FORMATS },
       ({ done, total }) => showProgress(done, total));
+    scoring = answer;
     let settleShown;
     shown = new Promise((resolve) => {
       settleShown = resolve;
     });
     const result = await answer;
+    const latest = scoring === answer;
+    if (latest) {
+      scoring = null;
+    }
     if (result.type === 'cancelled') {
+      // Ended by a newer scoring, which shows its own outcome, or by Cancel.
+      if (latest) {
+        const done = element('progress').value;
+        stopped();
+        clearOutcome(`Cancelled after ${done} of ${copies.length} files. Change a setting or ` +
+          'choose the files again to score them.');
+      }
       settleShown({ message: 'the scoring was cancelled' });
       return;
     }
@@ -388,13 +412,7 @@
     });
   }
   element('settings').addEventListener('submit', (event) => event.preventDefault());
-  element('cancel').addEventListener('click', () => {
-    const done = element('progress').value;
-    worker.cancel();
-    stopped();
-    clearOutcome(`Cancelled after ${done} of ${copies.length} files. Change a setting or ` +
-      'choose the files again to score them.');
-  });
+  element('cancel').addEventListener('click', () => worker.cancel());
   element('download-csv').addEventListener('click', () =>
     download('csv', `${PROGRAM}.csv`, 'text/csv;charset=utf-8'),
   );

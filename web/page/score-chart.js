@@ -4,7 +4,11 @@
 // records of copyspeed-score. Every text goes in as text, never as markup.
 const scoreChart = (() => {
   const SVG = 'http://www.w3.org/2000/svg';
-  const WIDTH = 800;
+  // The drawing is as wide as its place on the page, within these, so that its text stays
+  // legible on a phone; it then scales with the page.
+  const WIDEST = 800;
+  const NARROWEST = 320;
+  let width = WIDEST;
   const PLOT_HEIGHT = 240;
   const LEFT = 44;
   const TOP = 16;
@@ -50,7 +54,7 @@ const scoreChart = (() => {
     const parts = [];
     for (let tick = scale.low; tick <= scale.high + scale.step / 2; tick += scale.step) {
       const at = scale.y(tick).toFixed(1);
-      parts.push(svgElement('line', { class: 'grid', x1: LEFT, x2: WIDTH, y1: at, y2: at }));
+      parts.push(svgElement('line', { class: 'grid', x1: LEFT, x2: width, y1: at, y2: at }));
       parts.push(svgElement('text', { x: LEFT - 4, y: at, 'text-anchor': 'end',
         'dominant-baseline': 'middle' }, String(Number(tick.toFixed(6)))));
     }
@@ -69,13 +73,13 @@ const scoreChart = (() => {
   // A bar per legal copy; a copy without a speed has a short mark in its status's colour at
   // the axis. With a sent text, the passed bars are one colour and the others another.
   function bars(records, graded, scale) {
-    const slot = (WIDTH - LEFT) / records.length;
+    const slot = (width - LEFT) / records.length;
     const gap = slot > 4 ? slot * 0.2 : 0;
     const zero = scale.y(0);
     const named = records.length <= NAMED_BARS;
     return records.flatMap((record, i) => {
       const x = LEFT + i * slot + gap / 2;
-      const width = Math.max(slot - gap, 0.5);
+      const barWidth = Math.max(slot - gap, 0.5);
       const label = barLabel(record, graded);
       let bar;
       if (record.status !== 'legal') {
@@ -87,7 +91,7 @@ const scoreChart = (() => {
         const top = record.apparent_wpm < 0 ? zero : zero - height;
         bar = { class: `bar${verdict}`, y: top.toFixed(2), height: height.toFixed(2) };
       }
-      const rect = svgElement('rect', { ...bar, x: x.toFixed(2), width: width.toFixed(2),
+      const rect = svgElement('rect', { ...bar, x: x.toFixed(2), width: barWidth.toFixed(2),
         role: 'img', 'aria-label': label });
       rect.append(svgElement('title', {}, label));
       if (!named) {
@@ -96,7 +100,7 @@ const scoreChart = (() => {
       const short = [...record.file].length > NAME_CHARACTERS
         ? `${[...record.file].slice(0, NAME_CHARACTERS - 1).join('')}\u2026`
         : record.file;
-      const middle = (x + width / 2).toFixed(1);
+      const middle = (x + barWidth / 2).toFixed(1);
       const nameAt = PLOT_HEIGHT + 4;
       const name = svgElement('text', { class: 'name', x: middle, y: nameAt, 'text-anchor': 'end',
         transform: `rotate(-60 ${middle} ${nameAt})`, 'aria-hidden': 'true' }, short);
@@ -109,15 +113,15 @@ const scoreChart = (() => {
     const parts = [];
     if (actualSpeed !== undefined) {
       const at = scale.y(actualSpeed).toFixed(1);
-      parts.push(svgElement('line', { class: 'sent', x1: LEFT, x2: WIDTH, y1: at, y2: at }));
-      parts.push(svgElement('text', { x: WIDTH - 2, y: (Number(at) - 3).toFixed(1),
+      parts.push(svgElement('line', { class: 'sent', x1: LEFT, x2: width, y1: at, y2: at }));
+      parts.push(svgElement('text', { x: width - 2, y: (Number(at) - 3).toFixed(1),
         'text-anchor': 'end' }, `actual speed ${actualSpeed.toFixed(3)}`));
     }
-    parts.push(svgElement('line', { class: 'axis', x1: LEFT, x2: WIDTH, y1: zero, y2: zero }));
+    parts.push(svgElement('line', { class: 'axis', x1: LEFT, x2: width, y1: zero, y2: zero }));
     parts.push(svgElement('line', { class: 'axis', x1: LEFT, x2: LEFT, y1: TOP,
       y2: PLOT_HEIGHT - BOTTOM }));
-    parts.push(svgElement('text', { x: LEFT, y: PLOT_HEIGHT - 4 },
-      'apparent speed (WPM) of each copy, in the order chosen'));
+    parts.push(svgElement('text', { x: 4, y: PLOT_HEIGHT - 4 },
+      'apparent speed (WPM), the copies in the order chosen'));
     return parts;
   }
 
@@ -157,14 +161,15 @@ const scoreChart = (() => {
     const actualSpeed = records.find((r) => r.status === 'legal')?.actual_wpm;
     const scale = scaleFor(actualSpeed === undefined ? legalSpeeds : [...legalSpeeds, actualSpeed]);
     const height = PLOT_HEIGHT + (records.length <= NAMED_BARS ? NAME_ROOM : 0);
-    const svg = svgElement('svg', { viewBox: `0 0 ${WIDTH} ${height}`, role: 'group',
+    figure.hidden = false;
+    width = Math.round(Math.min(WIDEST, Math.max(NARROWEST, figure.clientWidth || WIDEST)));
+    const svg = svgElement('svg', { viewBox: `0 0 ${width} ${height}`, role: 'group',
       'aria-labelledby': 'chart-description' });
     svg.append(...gridLines(scale), ...bars(records, graded, scale), ...axes(scale, actualSpeed));
     figure.querySelector('.chart').replaceChildren(svg);
     figure.querySelector('.legend').replaceChildren(...legend(graded));
     figure.querySelector('#chart-description').textContent =
       description(records, graded, actualSpeed);
-    figure.hidden = false;
   }
 
   function clear(figure) {
