@@ -10,7 +10,8 @@
 namespace copyspeed {
 
 // What the console needs from the world outside it: somewhere to show its screen and somewhere
-// keys come from. A real one works on file descriptors; tests use a scripted one.
+// keys come from. Each platform's backend has real ones (a terminal, a console window, a web
+// page's terminal, a stream of bytes); tests use a scripted one.
 class Terminal {
   public:
     struct Input {

@@ -8,6 +8,7 @@
 
 #include "grade/common_run.hpp"
 #include "grade/edit_distance.hpp"
+#include "speed/speed_figures.hpp"
 
 namespace copyspeed {
 
@@ -17,9 +18,6 @@ inline constexpr std::size_t SENT_TEXT_LIMIT = 100000;
 inline constexpr std::int32_t DEFAULT_SOLID_MINUTES = 1;
 inline constexpr std::int32_t SOLID_MINUTES_MAX = 60;
 inline constexpr std::int32_t MAX_ERRORS_MAX = 2000;
-
-// One minute of sending is 5 characters for each word per minute.
-inline constexpr std::int32_t CHARACTERS_PER_WORD = 5;
 
 // What a graded copy must reach to pass.
 struct GradingRules {

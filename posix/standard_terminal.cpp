@@ -32,9 +32,6 @@ void refuseDumbTerminal() {
 
 }  // namespace
 
-// Bytes are bytes here already.
-void prepareStandardStreams() {}
-
 std::unique_ptr<Terminal> openStandardTerminal() {
     holdClosedStandardDescriptors();
     termios original{};

@@ -4,10 +4,11 @@
 #include <span>
 
 #include "backend/standard_terminal.hpp"
+#include "command/file_access.hpp"
 #include "flow/program.hpp"
 
 int main(int argc, char** argv) {
-    copyspeed::prepareStandardStreams();
+    copyspeed::useBinaryStandardStreams();
     return copyspeed::runCopyspeed(std::span<char* const>(argv, static_cast<std::size_t>(argc)),
                                    copyspeed::openStandardTerminal);
 }

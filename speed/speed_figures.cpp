@@ -6,7 +6,6 @@ namespace copyspeed {
 namespace {
 
 constexpr float SECONDS_PER_MINUTE = 60.0F;
-constexpr float CHARACTERS_PER_WORD = 5.0F;
 
 // Every operand is a single (16-bit counts are exact in single precision), taken exactly.
 Extended ext(float value) {
@@ -26,7 +25,7 @@ SpeedFigures computeSpeedFigures(const CopyTally& tally, const MeasurementSettin
     figures.copy_minutes = toFloat(bit_count * ext(figures.seconds_per_bit) / minute);
     figures.actual_wpm = toFloat(bit_count / bits_per_word / ext(figures.copy_minutes));
     figures.apparent_wpm =
-        toFloat(character_count / ext(CHARACTERS_PER_WORD) / ext(figures.copy_minutes));
+        toFloat(character_count / ext(float{CHARACTERS_PER_WORD}) / ext(figures.copy_minutes));
     return figures;
 }
 

@@ -1,9 +1,15 @@
 #pragma once
 
+#include <cstdint>
+
 #include "speed/measurement_settings.hpp"
 #include "speed/tally.hpp"
 
 namespace copyspeed {
+
+// A word of the apparent speed is 5 weighted characters, and one minute of sending at a speed
+// is 5 characters for each of its words per minute.
+inline constexpr std::int32_t CHARACTERS_PER_WORD = 5;
 
 struct SpeedFigures {
     float seconds_per_bit = 0.0F;  // length of one Morse unit at the effective speed

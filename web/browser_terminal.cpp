@@ -132,9 +132,6 @@ class BrowserTerminal final : public Terminal {
 
 }  // namespace
 
-// Bytes are bytes here already.
-void prepareStandardStreams() {}
-
 std::unique_ptr<Terminal> openStandardTerminal() {
     return std::make_unique<BrowserTerminal>();
 }
