@@ -311,6 +311,34 @@ describe('copyspeed-score page', () => {
     await page.close();
   });
 
+  test('a name with controls or bidirectional controls shows them as visible escapes', async () => {
+    const folder = path.join(scratch, 'unseen');
+    // Each name, and how the table and the chart show it.
+    const cases = [
+      ['exe.\u202Etxt.copy', 'exe.<U+202E>txt.copy'],
+      ['bell\u0007 and \u2066isolate\u2069.txt', 'bell<U+0007> and <U+2066>isolate<U+2069>.txt'],
+      ['mark\u200F\u200E.txt', 'mark<U+200F><U+200E>.txt'],
+      ['plain é.txt', 'plain é.txt'],
+    ];
+    const names = writeFiles(folder, cases.map(([name]) => [name, 'PARIS\n']));
+    const json = commandLine(folder, ['--speed', '20', '--format', 'json', '--', ...names]);
+    const { page, problems } = await openPage();
+    await setField(page, 'speed', '20');
+    await choose(page, 'copies', folder, names);
+    await rowsShown(page, names.length);
+    const shown = await page.$$eval('#scores tbody th.file', (cells) => cells.map((cell) => cell.textContent));
+    const labels = await page.$$eval('#chart-figure [role="img"][aria-label]',
+      (bars) => bars.map((bar) => bar.getAttribute('aria-label')));
+    for (const [i, [, visible]] of cases.entries()) {
+      assert.equal(shown[i], visible);
+      assert.ok(labels.some((label) => label.startsWith(`${visible}: `)), `${visible} in ${labels}`);
+    }
+    // The downloads keep the names as they are.
+    assert.equal(await page.evaluate(() => window.copyspeedScore.json()), json.stdout);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
   test('a refused setting shows the command line\'s message and scores nothing', async () => {
     const folder = path.join(scratch, 'refused');
     const names = writeFiles(folder, [

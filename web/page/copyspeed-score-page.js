@@ -267,12 +267,22 @@
     element('download-json').disabled = true;
   }
 
+  // A file's name as the page shows it: a control character or a bidirectional control as a
+  // visible <U+XXXX>, as the command line's messages show them, so that no name hides a part of
+  // itself or reads backwards.
+  const UNSEEN = /[\u0000-\u001F\u007F-\u009F\u200E\u200F\u2028\u2029\u202A-\u202E\u2066-\u2069]/gu;
+  function visibleName(name) {
+    return name.replace(UNSEEN,
+      (character) => `<U+${character.codePointAt(0).toString(16).toUpperCase().padStart(4, '0')}>`);
+  }
+
   function showScored(outputs) {
     const records = outputs.json.split('\n').filter((line) => line !== '').map((line) => JSON.parse(line));
     const graded = sent !== null;
     if (records.length > 0) {
-      renderTable(records);
-      scoreChart.render(element('chart-figure'), records, graded);
+      const shown = records.map((record) => ({ ...record, file: visibleName(record.file) }));
+      renderTable(shown);
+      scoreChart.render(element('chart-figure'), shown, graded);
     }
     element('download-csv').disabled = false;
     element('download-json').disabled = false;
@@ -398,7 +408,7 @@
     json: () => output('json'),
     lastSeconds: null,
   };
-  window.copyspeedScorePage = { worker, commandLine };
+  window.copyspeedScorePage = { worker, commandLine, visibleName };
 
   element('copies').addEventListener('change', (event) => chooseCopies(event.target.files));
   element('sent').addEventListener('change', (event) => chooseSent(event.target.files[0]));

@@ -5,7 +5,7 @@
 // html` for the same files, settings and title, dated today; a copy's row opens its aligned view,
 // from the JSON of its details. Every name and text goes in as text, never as markup.
 (() => {
-  const { worker, commandLine } = window.copyspeedScorePage;
+  const { worker, commandLine, visibleName } = window.copyspeedScorePage;
   const element = (id) => document.getElementById(id);
   const MARK_CLASSES = { R: 'mark-r', M: 'mark-m', X: 'mark-x', '=': 'mark-s' };
   const MARK_WORDS = { R: 'replaced', M: 'missed', X: 'extra', '=': 'solid' };
@@ -108,7 +108,7 @@
   function showView(index) {
     const record = details[index];
     const region = element('aligned-view');
-    element('aligned-name').textContent = record.file;
+    element('aligned-name').textContent = visibleName(record.file);
     const view = element('aligned-rows');
     view.replaceChildren();
     const summary = element('aligned-summary');
@@ -144,7 +144,7 @@
       const button = document.createElement('button');
       button.type = 'button';
       button.className = 'view-button';
-      button.textContent = details[index].file;
+      button.textContent = visibleName(details[index].file);
       button.setAttribute('aria-controls', 'aligned-view');
       button.addEventListener('click', () => showView(index));
       cell.replaceChildren(button);
