@@ -8,7 +8,7 @@
 // --format html` writes for the same files, or {type: 'refused', ...}. Every file is read whole,
 // for its SHA-256.
 requests.report = (program, { args, date, copies, sent }) => {
-  const readers = copies.map(chunkReader);
+  const readers = copies.map((copy) => chunkReader(copy));
   const pieces = [];
   const result = program.reportPile(
     args,
