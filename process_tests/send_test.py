@@ -1,7 +1,6 @@
 """The built copyspeed-send on texts, files and bad command lines."""
 
 import os
-import pty
 import resource
 import signal
 import stat
@@ -11,6 +10,7 @@ import sys
 import threading
 import unittest
 
+from tests.support import pseudo_terminal
 from tests.support.program_test import ProgramTest
 from tests.support.programs import command, is_windows_build
 
@@ -210,11 +210,9 @@ class SendTest(ProgramTest):
 
     @unittest.skipIf(WINDOWS, "a pseudo-terminal is POSIX's")
     def test_a_terminal_is_refused(self) -> None:
-        main, terminal = pty.openpty()
-        done = subprocess.run([*PROGRAM, "--speed", "20"], input=b"PARIS", stdout=terminal,
-                              stderr=subprocess.PIPE, timeout=10)
-        os.close(terminal)
-        os.close(main)
+        with pseudo_terminal.opened() as (_, terminal):
+            done = subprocess.run([*PROGRAM, "--speed", "20"], input=b"PARIS", stdout=terminal,
+                                  stderr=subprocess.PIPE, timeout=10)
         self.assertEqual(done.returncode, 2)
         self.assertEqual(done.stderr, b"copyspeed-send: standard output is a terminal: give "
                                       b"--output FILE or redirect it\n" + TRY_HELP)

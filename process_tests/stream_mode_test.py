@@ -5,7 +5,6 @@ which runs under node and is held to the same screens.
 """
 
 import os
-import select
 import signal
 import subprocess
 import sys
@@ -13,8 +12,9 @@ import termios
 import time
 import unittest
 
-# The screens are shared with the end-to-end tests.
+from tests.support import pseudo_terminal
 from tests.support.programs import command, is_windows_build
+# The screens are shared with the end-to-end tests.
 from tests.support.screens import (BITS_PER_WORD, MENU, PARIS_PARIS_RESULTS, TALLY_PAST_ITS_LIMIT,
                                    TITLE, Rows, illegal_character, with_lines)
 
@@ -253,18 +253,12 @@ class CommandLineTest(unittest.TestCase):
             with self.subTest(option):
                 text = subprocess.run([*COMMAND, option], capture_output=True,
                                       timeout=10).stdout
-                master, slave = os.openpty()
-                try:
+                with pseudo_terminal.opened() as (master, slave):
                     modes = termios.tcgetattr(slave)
                     done = subprocess.run([*COMMAND, option], stdin=slave, stdout=slave,
                                           stderr=subprocess.PIPE, timeout=10)
                     self.assertEqual(termios.tcgetattr(slave), modes)
-                    shown = b""
-                    while select.select([master], [], [], 0.2)[0]:
-                        shown += os.read(master, 65536)
-                finally:
-                    os.close(slave)
-                    os.close(master)
+                    shown = pseudo_terminal.read_until_quiet(master, 0.2)[0]
                 self.assertEqual((done.returncode, done.stderr), (0, b""))
                 # The text and nothing else: no escape sequence, no screen.
                 self.assertEqual(shown, text.replace(b"\n", b"\r\n"))
@@ -284,18 +278,12 @@ class CommandLineTest(unittest.TestCase):
                     self.assertEqual(done.stdout.decode("utf-8").split("\n"),
                                      dumped(PARIS_PARIS_RESULTS))
                     continue
-                master, slave = os.openpty()
-                try:
+                with pseudo_terminal.opened() as (master, slave):
                     modes = termios.tcgetattr(slave)
                     done = subprocess.run(COMMAND, stdin=slave, stdout=slave,
                                           stderr=subprocess.PIPE, timeout=10, env=environment)
                     self.assertEqual(termios.tcgetattr(slave), modes)
-                    shown = b""
-                    while select.select([master], [], [], 0.2)[0]:
-                        shown += os.read(master, 65536)
-                finally:
-                    os.close(slave)
-                    os.close(master)
+                    shown = pseudo_terminal.read_until_quiet(master, 0.2)[0]
                 self.assertEqual((done.returncode, shown), (1, b""))
                 self.assertIn(b"cannot show the 80 x 25 screen", done.stderr)
                 self.assertIn(b"stream mode", done.stderr)
