@@ -33,7 +33,7 @@ void readPieces(const std::uint8_t* data, std::size_t size) {
     if (const auto* recording = std::get_if<Recording>(&read)) {
         require(recording->rate >= RECORDING_RATE_MIN && recording->rate <= RECORDING_RATE_MAX,
                 "a recording's rate is one that is read");
-        require(recording->samples.size() <= RECORDING_SAMPLES_MAX, "a recording is bounded");
+        require(recording->samples.size() <= RECORDING_HELD_MAX, "a recording is bounded");
         for (const float sample : recording->samples) {
             require(sample >= -1.0F && sample <= 1.0F, "samples are within full scale");
         }

@@ -28,8 +28,7 @@ struct Levels {
 // the bottom 16 bits of the levels: a level is never negative, so its bits order as its value.
 std::optional<Levels> floorAndLoudest(const Envelope& envelope) {
     constexpr std::size_t BINS = std::size_t{1} << 16;
-    std::uint64_t rank =
-        static_cast<std::uint64_t>(FLOOR_PERCENTILE * static_cast<double>(envelope.count));
+    auto rank = static_cast<std::uint64_t>(FLOOR_PERCENTILE * static_cast<double>(envelope.count));
     std::vector<std::uint64_t> counts(BINS, 0);
     float loudest = 0.0F;
     if (!envelope.play([&](std::span<const float> levels) {

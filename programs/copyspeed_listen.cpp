@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
             status = copyspeed::listenPile(
                 command.options,
                 [](const std::string& name) {
-                    return copyspeed::readRecordingFile(name, copyspeed::STANDARD_INPUT);
+                    return copyspeed::openRecordingFile(name, copyspeed::STANDARD_INPUT);
                 },
                 writeOut, complain);
             break;
