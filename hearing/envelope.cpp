@@ -70,7 +70,8 @@ class Follower {
     void add(double sample) {
         const Baseband smoothed =
             second_.add(first_.add({phasor_re_ * sample, phasor_im_ * sample}));
-        if (n_ % step_ == 0) {
+        if (--until_level_ == 0) {
+            until_level_ = step_;
             levels_.push_back(static_cast<float>(
                 std::sqrt(smoothed.re * smoothed.re + smoothed.im * smoothed.im) * scale_));
             if (levels_.size() == LEVEL_BLOCK) {
@@ -106,6 +107,7 @@ class Follower {
     double phasor_re_ = 1.0;
     double phasor_im_ = 0.0;
     std::uint64_t n_ = 0;
+    std::uint64_t until_level_ = 1;  // a level at every step-th sample, from the first
     std::vector<float> levels_;
 };
 

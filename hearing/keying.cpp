@@ -1,8 +1,8 @@
 #include "hearing/keying.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
+#include <cstring>
 #include <deque>
 #include <utility>
 #include <vector>
@@ -17,6 +17,19 @@ constexpr double TIMING_FRACTION = 0.5;
 constexpr double QUIETEST_FRACTION = 0.1;
 constexpr double FLOOR_PERCENTILE = 0.3;
 constexpr std::size_t LEVEL_NEIGHBOURS = 2;
+
+// A level's bits, and back (std::bit_cast is not in every edition's library).
+std::uint32_t bitsOf(float level) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &level, sizeof bits);
+    return bits;
+}
+
+float levelOf(std::uint32_t bits) {
+    float level = 0.0F;
+    std::memcpy(&level, &bits, sizeof level);
+    return level;
+}
 
 struct Levels {
     double floor = 0.0;
@@ -33,7 +46,7 @@ std::optional<Levels> floorAndLoudest(const Envelope& envelope) {
     float loudest = 0.0F;
     if (!envelope.play([&](std::span<const float> levels) {
             for (const float level : levels) {
-                ++counts[std::bit_cast<std::uint32_t>(level) >> 16];
+                ++counts[bitsOf(level) >> 16];
                 loudest = std::max(loudest, level);
             }
         })) {
@@ -51,7 +64,7 @@ std::optional<Levels> floorAndLoudest(const Envelope& envelope) {
     std::fill(counts.begin(), counts.end(), 0);
     if (!envelope.play([&](std::span<const float> levels) {
             for (const float level : levels) {
-                const auto bits = std::bit_cast<std::uint32_t>(level);
+                const auto bits = bitsOf(level);
                 if (bits >> 16 == high) {
                     ++counts[bits & 0xFFFF];
                 }
@@ -60,7 +73,7 @@ std::optional<Levels> floorAndLoudest(const Envelope& envelope) {
         return std::nullopt;
     }
     const std::uint32_t low = select();
-    return Levels{std::bit_cast<float>(high << 16 | low), loudest};
+    return Levels{levelOf(high << 16 | low), loudest};
 }
 
 // The largest level within `reach` levels on either side of each (a monotonic queue), given as
