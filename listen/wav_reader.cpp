@@ -369,6 +369,15 @@ std::variant<Samples, RecordingFault> openWav(const RereadableBytes& file) {
     return samples;
 }
 
+Samples heldSamples(Recording recording) {
+    const auto held = std::make_shared<std::vector<float>>(std::move(recording.samples));
+    Samples samples = samplesInMemory(*held, recording.rate);
+    samples.play = [held, play = std::move(samples.play)](const SampleSink& sink) {
+        return play(sink);
+    };
+    return samples;
+}
+
 RereadableBytes bytesInMemory(std::string_view bytes) {
     auto position = std::make_shared<std::size_t>(0);
     return {[bytes, position](std::uint64_t offset) {

@@ -50,6 +50,9 @@ struct RereadableBytes {
     std::uint64_t size = 0;
 };
 
+// A recording held in memory, played from there.
+Samples heldSamples(Recording recording);
+
 // Bytes in memory (which must outlive the result), read as a file.
 RereadableBytes bytesInMemory(std::string_view bytes);
 
