@@ -3,6 +3,7 @@
 #include <array>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -39,13 +40,20 @@ struct Descriptor {
     }
 };
 
-// A pipe's bytes copied to a temporary file: its descriptor, or why not.
-std::variant<int, std::error_code> spooled(int descriptor) {
+struct Spool {
+    int descriptor = -1;
+    std::uint64_t size = 0;
+};
+
+// A pipe's bytes copied to a temporary file: its descriptor and size (counted here, as node's
+// file system cannot look at a file removed while open), or why not.
+std::variant<Spool, std::error_code> spooled(int descriptor) {
     const int spool = createTemporaryFile();
     if (spool < 0) {
         return lastError();
     }
     std::array<char, std::size_t{1} << 16> block{};
+    std::uint64_t size = 0;
     while (true) {
         const std::ptrdiff_t count = readRetrying(descriptor, block.data(), block.size());
         if (count < 0) {
@@ -54,8 +62,9 @@ std::variant<int, std::error_code> spooled(int descriptor) {
             return error;
         }
         if (count == 0) {
-            return spool;
+            return Spool{spool, size};
         }
+        size += static_cast<std::uint64_t>(count);
         for (std::ptrdiff_t written = 0; written < count;) {
             const std::ptrdiff_t part =
                 writeSome(spool, block.data() + written, static_cast<std::size_t>(count - written));
@@ -132,12 +141,8 @@ std::variant<Samples, RecordingFault, std::error_code> openRecordingFile(const s
     if (const auto* error = std::get_if<std::error_code>(&spool)) {
         return *error;
     }
-    const auto copy = std::make_shared<Descriptor>(std::get<int>(spool), true);
-    const auto place = filePlace(copy->value);
-    if (!place) {
-        return lastError();
-    }
-    return openFrom(copy, {0, place->size});
+    const Spool& copied = std::get<Spool>(spool);
+    return openFrom(std::make_shared<Descriptor>(copied.descriptor, true), {0, copied.size});
 }
 
 }  // namespace copyspeed
