@@ -127,7 +127,7 @@ TEST_P(HearingTest, GivesTheTextAndBothSpeedsWithinOnePercent) {
                 << hearing.overall_wpm << " for " << recording.overall_wpm;
             // Heard in plays of odd blocks with no envelope kept: every figure the same.
             const Hearing played =
-                hearMorse(inBlocks(recording.samples, sending.rate, 997 * seed), 0);
+                hearMorse(inBlocks(recording.samples, sending.rate, std::size_t{997} * seed), 0);
             EXPECT_EQ(played.outcome, hearing.outcome);
             EXPECT_EQ(played.text, hearing.text);
             EXPECT_EQ(played.tone_hz, hearing.tone_hz);
