@@ -61,12 +61,21 @@ function wavOf(count, rate, sample) {
   return bytes;
 }
 
+// copyspeed-send's WAV file rewritten by sox in another `format` (encoding, sample size, channels).
+function soxed(wav, format) {
+  const run = spawnSync('sox', ['-t', 'wav', '-', ...format, '-t', 'wav', '-'], { input: wav, maxBuffer: 1 << 30 });
+  assert.equal(run.status, 0, String(run.stderr));
+  return run.stdout;
+}
+
 // The recordings, each heard with the options given; the names are what they show.
 const RECORDINGS = [
   { name: 'the worked example, keyer set to 22', bytes: () => sent('PARIS PARIS\n', { speed: 20 }), options: { speed: 22 } },
   { name: 'Farnsworth at 8000 Hz', bytes: () => sent('CQ CQ DE W1AW K', { speed: 30, farnsworth: 12, rate: 8000, tone: 800 }), options: {} },
   { name: 'slow at 22050 Hz, hard rises', bytes: () => sent('QTH BOSTON MA 579, NAME ANN?', { speed: 8, rate: 22050, tone: 450, rise: 0 }), options: { speed: 8 } },
   { name: 'fast at 44100 Hz, ratio out of range', bytes: () => sent('RST 599 5NN TU/73', { speed: 55, rate: 44100, tone: 1200 }), options: { speed: 5 } },
+  { name: 'stereo, 24 bits', bytes: () => soxed(sent('73 ES GL', { speed: 16, rate: 32000 }), ['-b', '24', '-c', '2']), options: { speed: 15 } },
+  { name: 'float, 8000 Hz', bytes: () => soxed(sent('DE W1AW', { speed: 13, farnsworth: 7, rate: 8000 }), ['-e', 'floating-point', '-b', '32']), options: {} },
   { name: 'a ratio just inside its range', bytes: () => sent('VVV VVV TEST', { speed: 19, rate: 16000 }), options: { speed: 10 } },
   { name: 'no Morse: a second of hiss', bytes: () => wavOf(16000, 16000, (n) => 0.1 * Math.sin(n * n * 0.37)), options: { speed: 20 } },
   { name: 'no recording at all', bytes: () => Buffer.from('PARIS PARIS\n*\n'), options: {} },
@@ -317,6 +326,36 @@ describe('the score page\'s hearing of a recording', () => {
     fs.writeFileSync(next, RECORDINGS[0].bytes());
     await (await page.$('#recording')).uploadFile(next);
     assert.equal((await shown(page)).figures[0], 'Text = PARIS PARIS');
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('a recording dropped on its zone or elsewhere on the page is heard; copies still go to theirs', async () => {
+    const page = await openPage();
+    const bytes = Buffer.from(RECORDINGS[0].bytes()).toString('base64');
+    // Drops a file of `bytes` named `name` on the element `selector`, as a drag from the desktop would.
+    const dropOn = (selector, name, data) => page.evaluate((where, file, b64) => {
+      const transfer = new DataTransfer();
+      const binary = atob(b64);
+      transfer.items.add(new File([Uint8Array.from(binary, (c) => c.charCodeAt(0))], file));
+      const target = document.querySelector(where);
+      for (const type of ['dragenter', 'dragover', 'drop']) {
+        target.dispatchEvent(new DragEvent(type, { dataTransfer: transfer, bubbles: true, cancelable: true }));
+      }
+    }, selector, name, data);
+    await setSpeed(page, '22');
+    await dropOn('#listen-drop', 'dropped.wav', bytes);
+    let seen = await shown(page);
+    assert.equal(seen.figures.at(-1), 'Ratio to 22 WPM = 0.909');
+    assert.ok(seen.status.startsWith('dropped.wav: '));
+    await dropOn('#outcome-heading', 'elsewhere.wav', bytes);
+    await page.waitForFunction(() => document.getElementById('listen-status').textContent.startsWith('elsewhere.wav: Text'));
+    seen = await shown(page);
+    assert.equal(seen.figures[0], 'Text = PARIS PARIS');
+    // A copy dropped on the copies' zone is scored, not heard.
+    await dropOn('#drop', 'copy.txt', Buffer.from('PARIS PARIS\n').toString('base64'));
+    await page.waitForFunction(() => document.querySelector('#scores tbody tr') !== null);
+    assert.ok((await page.$eval('#listen-status', (p) => p.textContent)).startsWith('elsewhere.wav: '));
     assert.deepEqual(page.errors, []);
     await page.close();
   });

@@ -384,5 +384,21 @@
     drop.classList.remove('dragging');
     choose(event.dataTransfer.files[0]);
   });
+  // A file dropped anywhere else on the page is a recording too, unless the copies' zone or a
+  // file field took it; the browser would otherwise leave the page to show the file.
+  const elsewhere = (event) => !event.defaultPrevented && !event.target.closest?.('input[type="file"]') &&
+    event.dataTransfer?.types.includes('Files');
+  document.addEventListener('dragover', (event) => {
+    if (elsewhere(event)) {
+      event.preventDefault();
+    }
+  });
+  document.addEventListener('drop', (event) => {
+    if (elsewhere(event)) {
+      event.preventDefault();
+      choose(event.dataTransfer.files[0]);
+      element('listen').scrollIntoView({ block: 'nearest' });
+    }
+  });
   element('listen-settings').addEventListener('submit', (event) => event.preventDefault());
 })();
