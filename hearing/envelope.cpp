@@ -25,14 +25,6 @@ struct MovingSum {
     std::size_t next = 0;
 
     explicit MovingSum(std::size_t length) : ring(length) {}
-
-    Baseband add(Baseband value) {
-        sum.re += value.re - ring[next].re;
-        sum.im += value.im - ring[next].im;
-        ring[next] = value;
-        next = next + 1 == ring.size() ? 0 : next + 1;
-        return sum;
-    }
 };
 
 // The mixer's phasor turns by multiplication; it is put back on the unit circle this often so
@@ -52,7 +44,8 @@ Filter filterOf(std::int32_t smoothing) {
             std::max(1, smoothing / 32)};
 }
 
-// The mixer and the two moving sums, fed one sample at a time, a level kept every step.
+// The mixer and the two moving sums, fed a block of samples at a time, a level kept every step.
+// The loop works on copies of the state, which the compiler can keep in registers.
 class Follower {
   public:
     Follower(const Filter& filter, std::int32_t rate, double tone_hz, const LevelSink& sink)
@@ -60,43 +53,83 @@ class Follower {
           second_(filter.second_length),
           step_(static_cast<std::uint64_t>(filter.step)),
           scale_(2.0 / static_cast<double>(filter.first_length * filter.second_length)),
-          sink_(sink) {
+          sink_(sink),
+          levels_(LEVEL_BLOCK) {
         const double turn = -2.0 * std::numbers::pi * tone_hz / rate;
         rotate_re_ = std::cos(turn);
         rotate_im_ = std::sin(turn);
-        levels_.reserve(LEVEL_BLOCK);
     }
 
-    void add(double sample) {
-        const Baseband smoothed =
-            second_.add(first_.add({phasor_re_ * sample, phasor_im_ * sample}));
-        if (--until_level_ == 0) {
-            until_level_ = step_;
-            levels_.push_back(static_cast<float>(
-                std::sqrt(smoothed.re * smoothed.re + smoothed.im * smoothed.im) * scale_));
-            if (levels_.size() == LEVEL_BLOCK) {
-                flush();
-            }
-        }
-        const double re = phasor_re_ * rotate_re_ - phasor_im_ * rotate_im_;
-        phasor_im_ = phasor_re_ * rotate_im_ + phasor_im_ * rotate_re_;
-        phasor_re_ = re;
-        if (n_ % RENORMALISE_EVERY == 0) {
-            const double magnitude = std::hypot(phasor_re_, phasor_im_);
-            phasor_re_ /= magnitude;
-            phasor_im_ /= magnitude;
-        }
-        ++n_;
+    void add(std::span<const float> samples) {
+        run(samples.size(), [samples](std::size_t index) -> double { return samples[index]; });
+    }
+
+    void addSilence(std::size_t count) {
+        run(count, [](std::size_t) { return 0.0; });
     }
 
     void flush() {
-        if (!levels_.empty()) {
-            sink_(levels_);
-            levels_.clear();
+        if (kept_ > 0) {
+            sink_(std::span<const float>(levels_.data(), kept_));
+            kept_ = 0;
         }
     }
 
   private:
+    template <typename SampleAt>
+    void run(std::size_t count, const SampleAt& sample_at) {
+        Baseband first_sum = first_.sum;
+        Baseband second_sum = second_.sum;
+        std::size_t first_next = first_.next;
+        std::size_t second_next = second_.next;
+        Baseband* const first_ring = first_.ring.data();
+        Baseband* const second_ring = second_.ring.data();
+        const std::size_t first_size = first_.ring.size();
+        const std::size_t second_size = second_.ring.size();
+        double phasor_re = phasor_re_;
+        double phasor_im = phasor_im_;
+        std::uint64_t n = n_;
+        std::uint64_t until_level = until_level_;
+        for (std::size_t index = 0; index < count; ++index) {
+            const double sample = sample_at(index);
+            const Baseband mixed{phasor_re * sample, phasor_im * sample};
+            first_sum.re += mixed.re - first_ring[first_next].re;
+            first_sum.im += mixed.im - first_ring[first_next].im;
+            first_ring[first_next] = mixed;
+            first_next = first_next + 1 == first_size ? 0 : first_next + 1;
+            second_sum.re += first_sum.re - second_ring[second_next].re;
+            second_sum.im += first_sum.im - second_ring[second_next].im;
+            second_ring[second_next] = first_sum;
+            second_next = second_next + 1 == second_size ? 0 : second_next + 1;
+            if (--until_level == 0) {
+                until_level = step_;
+                levels_[kept_++] = static_cast<float>(
+                    std::sqrt(second_sum.re * second_sum.re + second_sum.im * second_sum.im) *
+                    scale_);
+                if (kept_ == LEVEL_BLOCK) {
+                    flush();
+                }
+            }
+            const double re = phasor_re * rotate_re_ - phasor_im * rotate_im_;
+            phasor_im = phasor_re * rotate_im_ + phasor_im * rotate_re_;
+            phasor_re = re;
+            if (n % RENORMALISE_EVERY == 0) {
+                const double magnitude = std::hypot(phasor_re, phasor_im);
+                phasor_re /= magnitude;
+                phasor_im /= magnitude;
+            }
+            ++n;
+        }
+        first_.sum = first_sum;
+        second_.sum = second_sum;
+        first_.next = first_next;
+        second_.next = second_next;
+        phasor_re_ = phasor_re;
+        phasor_im_ = phasor_im;
+        n_ = n;
+        until_level_ = until_level;
+    }
+
     MovingSum first_;
     MovingSum second_;
     std::uint64_t step_;
@@ -109,23 +142,19 @@ class Follower {
     std::uint64_t n_ = 0;
     std::uint64_t until_level_ = 1;  // a level at every step-th sample, from the first
     std::vector<float> levels_;
+    std::size_t kept_ = 0;
 };
 
 bool makeLevels(const Samples& samples, std::uint64_t length, double tone_hz, const Filter& filter,
                 const LevelSink& sink) {
     Follower follower(filter, samples.rate, tone_hz, sink);
-    const bool read = playFirst(samples, length, [&](std::span<const float> block, std::uint64_t) {
-        for (const float sample : block) {
-            follower.add(sample);
-        }
-    });
+    const bool read = playFirst(
+        samples, length, [&](std::span<const float> block, std::uint64_t) { follower.add(block); });
     if (!read) {
         return false;
     }
     // The filter's own length of silence after the end lets a last element's fall come out.
-    for (std::size_t n = 0; n < filter.first_length + filter.second_length; ++n) {
-        follower.add(0.0);
-    }
+    follower.addSilence(filter.first_length + filter.second_length);
     follower.flush();
     return true;
 }

@@ -119,36 +119,81 @@ std::variant<Format, RecordingFault> parseFormat(const std::string& chunk) {
     return format;
 }
 
-// One sample of full scale -1 to 1; a float that is no number counts as silence.
-double sampleValue(const char* bytes, const Format& format) {
-    if (format.encoding == FORMAT_FLOAT) {
-        double value = 0.0;
-        if (format.bits == 32) {
-            float single = 0.0F;
-            const std::uint32_t raw = little32(bytes);
-            std::memcpy(&single, &raw, sizeof single);
-            value = single;
-        } else {
-            const std::uint64_t raw =
-                static_cast<std::uint64_t>(little32(bytes + 4)) << 32 | little32(bytes);
-            std::memcpy(&value, &raw, sizeof value);
+// One sample of full scale -1 to 1, for each encoding; a float that is no number counts as
+// silence.
+double floatValue(double value) {
+    return std::isfinite(value) ? std::clamp(value, -1.0, 1.0) : 0.0;
+}
+
+double float32Value(const char* bytes) {
+    float single = 0.0F;
+    const std::uint32_t raw = little32(bytes);
+    std::memcpy(&single, &raw, sizeof single);
+    return floatValue(single);
+}
+
+double float64Value(const char* bytes) {
+    double value = 0.0;
+    const std::uint64_t raw =
+        static_cast<std::uint64_t>(little32(bytes + 4)) << 32 | little32(bytes);
+    std::memcpy(&value, &raw, sizeof value);
+    return floatValue(value);
+}
+
+double pcm8Value(const char* bytes) {
+    return (static_cast<std::uint8_t>(bytes[0]) - 128) / 128.0;
+}
+
+double pcm16Value(const char* bytes) {
+    return static_cast<std::int16_t>(little16(bytes)) / 32768.0;
+}
+
+double pcm24Value(const char* bytes) {
+    const auto raw = static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[0]) |
+                                                static_cast<std::uint8_t>(bytes[1]) << 8 |
+                                                static_cast<std::uint8_t>(bytes[2]) << 16);
+    const auto value = static_cast<std::int32_t>(raw << 8) >> 8;
+    return value / 8388608.0;
+}
+
+double pcm32Value(const char* bytes) {
+    return static_cast<std::int32_t>(little32(bytes)) / 2147483648.0;
+}
+
+// A block's frames, their channels mixed by their mean; the encoding's decoding chosen once a
+// block rather than once a sample.
+template <double (*VALUE)(const char*)>
+void mixFrames(const char* block, std::size_t frames, const Format& format, float* mixed) {
+    const std::size_t frame = format.block_align;
+    const std::size_t sample_bytes = format.bits / 8U;
+    for (std::size_t index = 0; index < frames; ++index) {
+        double sum = 0.0;
+        for (std::size_t channel = 0; channel < format.channels; ++channel) {
+            sum += VALUE(block + index * frame + channel * sample_bytes);
         }
-        return std::isfinite(value) ? std::clamp(value, -1.0, 1.0) : 0.0;
+        mixed[index] = static_cast<float>(sum / format.channels);
+    }
+}
+
+void mixBlock(const char* block, std::size_t frames, const Format& format, float* mixed) {
+    if (format.encoding == FORMAT_FLOAT) {
+        (format.bits == 32 ? mixFrames<float32Value> : mixFrames<float64Value>)(block, frames,
+                                                                                format, mixed);
+        return;
     }
     switch (format.bits) {
         case 8:
-            return (static_cast<std::uint8_t>(bytes[0]) - 128) / 128.0;
+            mixFrames<pcm8Value>(block, frames, format, mixed);
+            break;
         case 16:
-            return static_cast<std::int16_t>(little16(bytes)) / 32768.0;
-        case 24: {
-            const auto raw = static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[0]) |
-                                                        static_cast<std::uint8_t>(bytes[1]) << 8 |
-                                                        static_cast<std::uint8_t>(bytes[2]) << 16);
-            const auto value = static_cast<std::int32_t>(raw << 8) >> 8;
-            return value / 8388608.0;
-        }
+            mixFrames<pcm16Value>(block, frames, format, mixed);
+            break;
+        case 24:
+            mixFrames<pcm24Value>(block, frames, format, mixed);
+            break;
         default:
-            return static_cast<std::int32_t>(little32(bytes)) / 2147483648.0;
+            mixFrames<pcm32Value>(block, frames, format, mixed);
+            break;
     }
 }
 
@@ -256,7 +301,6 @@ std::variant<Layout, RecordingFault> readLayout(Bytes& bytes) {
 std::optional<std::uint64_t> readFrames(Bytes& bytes, const Format& format, std::uint64_t most,
                                         const std::function<bool(std::span<const float>)>& take) {
     const std::size_t frame = format.block_align;
-    const std::size_t sample_bytes = format.bits / 8U;
     const std::size_t frames_per_block = std::max<std::size_t>(1, BLOCK_BYTES / frame);
     std::vector<char> block(frames_per_block * frame);
     std::vector<float> mixed(frames_per_block);
@@ -269,13 +313,7 @@ std::optional<std::uint64_t> readFrames(Bytes& bytes, const Format& format, std:
             return std::nullopt;
         }
         const std::size_t frames = *block_read / frame;
-        for (std::size_t index = 0; index < frames; ++index) {
-            double sum = 0.0;
-            for (std::size_t channel = 0; channel < format.channels; ++channel) {
-                sum += sampleValue(block.data() + index * frame + channel * sample_bytes, format);
-            }
-            mixed[index] = static_cast<float>(sum / format.channels);
-        }
+        mixBlock(block.data(), frames, format, mixed.data());
         given += frames;
         if (frames > 0 && !take(std::span<const float>(mixed.data(), frames))) {
             break;
