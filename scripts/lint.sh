@@ -29,7 +29,7 @@ clang-format --dry-run -Werror "${cpp[@]}"
 # The browser editions' entries compile only with emscripten (below), the aarch64 backends only
 # for aarch64 (scripts/cross-aarch64.sh builds and tests them).
 web_entries=(programs/copyspeed_stream_node.cpp programs/copyspeed_score_page.cpp
-    programs/copyspeed_send_page.cpp)
+    programs/copyspeed_send_page.cpp programs/copyspeed_listen_page.cpp)
 mapfile -t sources < <(git ls-files -- '*.cpp' | grep -E '^(numbers|lines|encoding|console|backend|posix|copy|speed|grade|hearing|command|sending|send|listen|flow|score|programs|tests)/' |
     grep -v -e '_windows\.cpp$' -e '_aarch64\.cpp$' -e '^tests/windows/' "${web_entries[@]/#/-e}")
 echo "lint: clang-tidy on ${#sources[@]} sources and unit tests"
