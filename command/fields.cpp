@@ -1,7 +1,9 @@
 #include "command/fields.hpp"
 
 #include <cstdint>
+#include <utility>
 
+#include "command/backslash_escapes.hpp"
 #include "command/quoting.hpp"
 
 namespace copyspeed {
@@ -31,41 +33,21 @@ std::string csvNameField(std::string_view name) {
 }
 
 void appendJsonString(std::string& out, std::string_view text) {
+    // The characters that JSON writes by letter; every other control character as \u00XX.
+    constexpr LetterEscapes JSON_ESCAPES{"\"\\\b\f\n\r\t", "\"\\bfnrt"};
     constexpr std::string_view HEX = "0123456789abcdef";
     out += '"';
     for (const char c : validUtf8(text)) {
         const auto byte = static_cast<std::uint8_t>(c);
-        switch (byte) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (byte < 0x20) {
-                    out += "\\u00";
-                    out += HEX[byte >> 4];
-                    out += HEX[byte & 0x0F];
-                } else {
-                    out += static_cast<char>(byte);
-                }
-                break;
+        if (appendLetterEscape(out, c, JSON_ESCAPES)) {
+            continue;
+        }
+        if (byte < 0x20) {
+            out += "\\u00";
+            out += HEX[byte >> 4];
+            out += HEX[byte & 0x0F];
+        } else {
+            out += c;
         }
     }
     out += '"';
@@ -76,6 +58,15 @@ std::string blockHeader(std::string_view name) {
     header += quotedName(name);
     header += " <==\n";
     return header;
+}
+
+std::string FileBlocks::start(std::string_view name) {
+    if (!named_) {
+        return {};
+    }
+    std::string text = std::exchange(started_, true) ? "\n" : "";
+    text += blockHeader(name);
+    return text;
 }
 
 }  // namespace copyspeed
