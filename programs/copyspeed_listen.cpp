@@ -1,11 +1,10 @@
-#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "command/file_access.hpp"
+#include "command/program_messages.hpp"
 #include "listen/listen_options.hpp"
 #include "listen/listen_run.hpp"
 #include "listen/recording_file.hpp"
@@ -19,12 +18,7 @@ void writeOut(std::string_view text) {
 }
 
 void complain(std::string_view message) {
-    std::fflush(stdout);
-    std::string line(PROGRAM);
-    line += ": ";
-    line += message;
-    line += '\n';
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    copyspeed::complain(PROGRAM, message);
 }
 
 }  // namespace
@@ -45,7 +39,7 @@ int main(int argc, char** argv) {
             break;
         case ListenCommand::Action::usage_error:
             complain(command.error);
-            std::fputs("Try 'copyspeed-listen --help' for more information.\n", stderr);
+            copyspeed::suggestHelp(PROGRAM);
             return 2;
         case ListenCommand::Action::listen:
             status = copyspeed::listenPile(
@@ -56,9 +50,5 @@ int main(int argc, char** argv) {
                 writeOut, complain);
             break;
     }
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        complain("write error: " + std::generic_category().message(errno));
-        return 2;
-    }
-    return status;
+    return copyspeed::finishStandardOutput(PROGRAM) ? status : 2;
 }
