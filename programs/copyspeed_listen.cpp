@@ -17,10 +17,6 @@ void writeOut(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
-void complain(std::string_view message) {
-    copyspeed::complain(PROGRAM, message);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -38,7 +34,7 @@ int main(int argc, char** argv) {
             writeOut(copyspeed::listenVersionText());
             break;
         case ListenCommand::Action::usage_error:
-            complain(command.error);
+            copyspeed::complain(PROGRAM, command.error);
             copyspeed::suggestHelp(PROGRAM);
             return 2;
         case ListenCommand::Action::listen:
@@ -47,7 +43,7 @@ int main(int argc, char** argv) {
                 [](const std::string& name) {
                     return copyspeed::readRecordingFile(name, copyspeed::STANDARD_INPUT);
                 },
-                writeOut, complain);
+                writeOut, [](std::string_view message) { copyspeed::complain(PROGRAM, message); });
             break;
     }
     return copyspeed::finishStandardOutput(PROGRAM) ? status : 2;

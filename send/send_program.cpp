@@ -28,13 +28,9 @@ void complain(std::string_view message) {
     copyspeed::complain(PROGRAM, message);
 }
 
-void tryHelp() {
-    suggestHelp(PROGRAM);
-}
-
 int usageError(std::string_view message) {
     complain(message);
-    tryHelp();
+    suggestHelp(PROGRAM);
     return EXIT_USAGE;
 }
 
@@ -152,7 +148,7 @@ int send(const SendCommand& command) {
             complain(plan.message);
         }
         if (plan.usage_error) {
-            tryHelp();
+            suggestHelp(PROGRAM);
         }
         return plan.status;
     }
