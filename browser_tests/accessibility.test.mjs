@@ -16,6 +16,8 @@ import { PAGE, ROOT, launchBrowser, newPage } from './browser.mjs';
 const SCORE_PAGE = path.resolve(ROOT, process.env.COPYSPEED_SCORE_PAGE ?? 'build-web/copyspeed-score.html');
 // The native program, which makes the report held to the same rules.
 const SCORE_PROGRAM = path.resolve(ROOT, process.env.COPYSPEED_SCORE ?? 'build/copyspeed-score');
+// The native copyspeed-send, which makes the recording the score page hears.
+const SEND_PROGRAM = path.resolve(ROOT, process.env.COPYSPEED_SEND ?? 'build/copyspeed-send');
 const AXE = fs.readFileSync(path.join(ROOT, 'browser_tests/node_modules/axe-core/axe.min.js'), 'utf-8');
 const WCAG_TAGS = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22a', 'wcag22aa'];
 const WORKED_EXAMPLE = 'x\r\r20\r1\rPARIS PARIS\r*\rYES\r';
@@ -136,6 +138,33 @@ const STATES = [
     },
   },
   {
+    name: 'the score page with a recording heard and its ratio',
+    url: SCORE_PAGE,
+    reach: async (page) => {
+      await page.waitForFunction(() => window.copyspeedAudio?.listen !== undefined);
+      await setField(page, 'speed', '22');
+      await choose(page, 'recording', [copy('paris.wav')]);
+      await page.waitForFunction(() => !document.getElementById('listen-figures').hidden);
+    },
+  },
+  {
+    name: 'the score page with a recording it cannot read',
+    url: SCORE_PAGE,
+    reach: async (page) => {
+      await page.waitForFunction(() => window.copyspeedAudio?.listen !== undefined);
+      await choose(page, 'recording', [copy('plain.txt')]);
+      await page.waitForFunction(() => document.getElementById('listen-error').textContent !== '');
+    },
+  },
+  {
+    name: 'the score page with a recording heard, in the dark theme',
+    url: SCORE_PAGE,
+    reach: async (page) => {
+      await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
+      await STATES.find((state) => state.name === 'the score page with a recording heard and its ratio').reach(page);
+    },
+  },
+  {
     name: 'the score page with a graded pile, in the dark theme',
     url: SCORE_PAGE,
     reach: async (page) => {
@@ -154,6 +183,9 @@ before(async () => {
   const report = spawnSync(SCORE_PROGRAM, ['--speed', '20', '--sent', 'sent.txt', '--format', 'html',
     'plain.txt', 'illegal.txt', 'many errors.txt'], { cwd: scratch });
   fs.writeFileSync(copy('report.html'), report.stdout);
+  const recording = spawnSync(SEND_PROGRAM, ['--speed', '20', '--quiet'], { input: 'PARIS PARIS\n' });
+  assert.equal(recording.status, 0, String(recording.stderr));
+  fs.writeFileSync(copy('paris.wav'), recording.stdout);
   chromium = await launchBrowser();
 });
 after(async () => {

@@ -72,7 +72,10 @@ class SentLayout {
     std::string compared_;
     CommonRunIndex runs_;
     std::vector<std::int32_t> minutes_;  // of each compared character, from 1
-    std::vector<bool> gap_before_;       // of each compared character
+    // The compared characters with a blank for each gap between two of them, as the aligned
+    // view's sent row shows them where all are matched; each one's place in it, and its size.
+    std::string spaced_;
+    std::vector<std::size_t> place_;
 };
 
 // The sent text as read (`line_ends`: the text's size at each of its line ends, in order), timed as

@@ -68,7 +68,7 @@ page_copyspeed_score() {
     quietly "configure the score page" emcmake cmake -S "$root" -B "$tree" \
         -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCOPYSPEED_WERROR=ON
     quietly "compile the score page" cmake --build "$tree" -j "$(nproc)" \
-        --target copyspeed-score-wasm copyspeed-send-wasm
+        --target copyspeed-score-wasm copyspeed-send-wasm copyspeed-listen-wasm
     # The program runs in a worker made from a blob: of the page's own text.
     quietly "score page" python3 "$root/web/page/make_page.py" \
         --policy "$POLICY; script-src {scripts} 'wasm-unsafe-eval'; style-src {styles}; worker-src blob:" \
@@ -77,7 +77,8 @@ page_copyspeed_score() {
         WORKER_JS="$root/web/page/score-worker.js" PROGRAM_JS="$tree/copyspeed-score-wasm.js" \
         REPORT_WORKER_JS="$root/web/page/report-worker.js" REPORT_JS="$root/web/page/score-report.js" \
         AUDIO_JS="$root/web/page/copyspeed-audio.js" AUDIO_WORKER_JS="$root/web/page/audio-worker.js" \
-        SEND_PROGRAM_JS="$tree/copyspeed-send-wasm.js"
+        SEND_PROGRAM_JS="$tree/copyspeed-send-wasm.js" LISTEN_JS="$root/web/page/copyspeed-listen.js" \
+        LISTEN_WORKER_JS="$root/web/page/listen-worker.js" LISTEN_PROGRAM_JS="$tree/copyspeed-listen-wasm.js"
 }
 
 node_packages

@@ -38,7 +38,7 @@ done
 # The browser editions' entries compile only with emscripten (below), the aarch64 backends only
 # for aarch64 (scripts/cross-aarch64.sh builds and tests them).
 web_entries=(programs/copyspeed_stream_node.cpp programs/copyspeed_score_page.cpp
-    programs/copyspeed_send_page.cpp)
+    programs/copyspeed_send_page.cpp programs/copyspeed_listen_page.cpp)
 # Every other source of the libraries, programs and unit tests is checked here; the fuzz targets,
 # the Windows and the browser sources below, each against the build that compiles them (bench/
 # holds a benchmark's own source, built by its script).

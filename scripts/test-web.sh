@@ -16,8 +16,10 @@ work=$root/build-web
 # shellcheck source=scripts/common.sh
 source "$root/scripts/common.sh"
 
+# sox writes the FLAC, Ogg and MP3 files that the score page's hearing is tested on.
 require_tools em++:emscripten chromium:chromium node:nodejs npm:npm python3:python3 tidy:tidy \
-    pdftotext:poppler-utils
+    pdftotext:poppler-utils sox:sox /usr/share/doc/libsox-fmt-base/copyright:libsox-fmt-base \
+    /usr/share/doc/libsox-fmt-mp3/copyright:libsox-fmt-mp3
 bash scripts/build-web.sh
 # The browser tests' own tools (puppeteer-core, axe-core) as their lock file pins them.
 quietly "npm ci" npm ci --prefix browser_tests --no-audit --no-fund
@@ -54,6 +56,7 @@ python_tests process_tests.listen_test COPYSPEED_LISTEN=build-web/copyspeed-list
 for test in browser_tests/*.test.mjs; do
     status=0
     COPYSPEED=build/copyspeed COPYSPEED_SCORE=build/copyspeed-score COPYSPEED_SEND=build/copyspeed-send \
+        COPYSPEED_LISTEN=build/copyspeed-listen \
         node --test "$test" 2>&1 |
         tee "$work/node-test.log" || status=$?
     pass=$(sed -n 's/^# pass \([0-9]*\)$/\1/p' "$work/node-test.log")
