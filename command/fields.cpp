@@ -37,19 +37,23 @@ void appendJsonString(std::string& out, std::string_view text) {
     constexpr LetterEscapes JSON_ESCAPES{"\"\\\b\f\n\r\t", "\"\\bfnrt"};
     constexpr std::string_view HEX = "0123456789abcdef";
     out += '"';
-    for (const char c : validUtf8(text)) {
-        const auto byte = static_cast<std::uint8_t>(c);
-        if (appendLetterEscape(out, c, JSON_ESCAPES)) {
+    const std::string valid = validUtf8(text);
+    // The bytes that need no escape are appended a run at a time.
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < valid.size(); ++i) {
+        const auto byte = static_cast<std::uint8_t>(valid[i]);
+        if (byte >= 0x20 && byte != '"' && byte != '\\') {
             continue;
         }
-        if (byte < 0x20) {
+        out.append(valid, plain, i - plain);
+        plain = i + 1;
+        if (!appendLetterEscape(out, valid[i], JSON_ESCAPES)) {
             out += "\\u00";
             out += HEX[byte >> 4];
             out += HEX[byte & 0x0F];
-        } else {
-            out += c;
         }
     }
+    out.append(valid, plain);
     out += '"';
 }
 
