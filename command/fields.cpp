@@ -33,8 +33,16 @@ std::string csvNameField(std::string_view name) {
 void appendJsonString(std::string& out, std::string_view text) {
     constexpr std::string_view HEX = "0123456789abcdef";
     out += '"';
-    for (const char c : validUtf8(text)) {
-        const auto byte = static_cast<std::uint8_t>(c);
+    const std::string valid = validUtf8(text);
+    // The bytes that need no escape are appended a run at a time.
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < valid.size(); ++i) {
+        const auto byte = static_cast<std::uint8_t>(valid[i]);
+        if (byte >= 0x20 && byte != '"' && byte != '\\') {
+            continue;
+        }
+        out.append(valid, plain, i - plain);
+        plain = i + 1;
         switch (byte) {
             case '"':
                 out += "\\\"";
@@ -58,16 +66,13 @@ void appendJsonString(std::string& out, std::string_view text) {
                 out += "\\t";
                 break;
             default:
-                if (byte < 0x20) {
-                    out += "\\u00";
-                    out += HEX[byte >> 4];
-                    out += HEX[byte & 0x0F];
-                } else {
-                    out += static_cast<char>(byte);
-                }
+                out += "\\u00";
+                out += HEX[byte >> 4];
+                out += HEX[byte & 0x0F];
                 break;
         }
     }
+    out.append(valid, plain);
     out += '"';
 }
 

@@ -25,6 +25,13 @@ std::size_t multibyteLength(std::string_view text) {
     return 0;
 }
 
+// How many bytes from the start of the text are ASCII.
+std::size_t asciiRun(std::string_view text) {
+    const auto* const end = std::find_if(
+        text.begin(), text.end(), [](char c) { return static_cast<std::uint8_t>(c) >= 0x80; });
+    return static_cast<std::size_t>(end - text.begin());
+}
+
 // What a piece of the name (one byte or one UTF-8 character) asks of the quoting.
 enum class Piece : std::uint8_t {
     plain,       // shown as it is
@@ -243,11 +250,14 @@ std::string quotedValue(std::string_view value) {
 
 std::string validUtf8(std::string_view text) {
     std::string out;
+    out.reserve(text.size());
     std::size_t i = 0;
     while (i < text.size()) {
-        if (static_cast<std::uint8_t>(text[i]) < 0x80) {
-            out += text[i];
-            ++i;
+        // A run of ASCII at once.
+        const std::size_t ascii = asciiRun(text.substr(i));
+        if (ascii > 0) {
+            out.append(text.substr(i, ascii));
+            i += ascii;
             continue;
         }
         const std::size_t length = multibyteLength(text.substr(i));

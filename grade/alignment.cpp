@@ -274,38 +274,47 @@ constexpr std::size_t DIAGONAL_LIMIT = 400;
 class FurthestReaching {
   public:
     // The diagonals up to cost `limit`; reached() tells whether the texts' ends are within it.
+    // A cell of cost e on diagonal k still costs at least |k - skew| to finish (skew: the
+    // copy's length less the sent text's), so where e + |k - skew| passes the limit no optimal
+    // script crosses it and the diagonal is left unreached (Ukkonen's cut-off): every cell of
+    // an optimal script is still reached at its cost, through cells that are kept.
     FurthestReaching(std::string_view copy, std::string_view sent, std::size_t limit)
         : copy_(copy), sent_(sent) {
         const auto copy_size = static_cast<std::int64_t>(copy.size());
         const auto sent_size = static_cast<std::int64_t>(sent.size());
-        for (std::int64_t cost = 0; cost <= static_cast<std::int64_t>(limit); ++cost) {
+        const std::int64_t skew = copy_size - sent_size;
+        const auto most = static_cast<std::int64_t>(limit);
+        for (std::int64_t cost = 0; cost <= most; ++cost) {
+            // Diagonals -cost - 2 to cost + 2, the outer ones never reached, so that the next
+            // cost reads its neighbours without a test.
             start_.push_back(rows_.size());
-            for (std::int64_t k = -cost; k <= cost; ++k) {
-                std::int64_t row = NONE;
-                if (k >= -sent_size && k <= copy_size) {
-                    if (cost == 0) {
-                        row = 0;
-                    } else {
-                        // A replacement on the diagonal, a missed character from the one above
-                        // it, an extra one from the one below.
-                        row = std::max({lastRow(cost - 1, k) + 1, lastRow(cost - 1, k + 1) + 1,
-                                        lastRow(cost - 1, k - 1)});
-                        row = std::min({row, sent_size, copy_size - k});
-                        if (row < std::max<std::int64_t>(0, -k)) {
-                            row = NONE;
-                        }
-                    }
-                    if (row != NONE) {
-                        const auto at = static_cast<std::size_t>(row);
-                        const auto column = static_cast<std::size_t>(row + k);
-                        row += static_cast<std::int64_t>(
-                            equalRun(sent.data() + at, copy.data() + column,
-                                     std::min(sent.size() - at, copy.size() - column)));
+            rows_.resize(rows_.size() + static_cast<std::size_t>((2 * cost) + 5), NONE);
+            std::int32_t* const here = rows_.data() + start_.back() + cost + 2;
+            const std::int32_t* const before =
+                cost == 0 ? nullptr : rows_.data() + start_[start_.size() - 2] + cost + 1;
+            const std::int64_t spare = most - cost;
+            const std::int64_t first = std::max({-cost, -sent_size, skew - spare});
+            const std::int64_t last = std::min({cost, copy_size, skew + spare});
+            for (std::int64_t k = first; k <= last; ++k) {
+                std::int64_t row = 0;
+                if (cost > 0) {
+                    // A replacement on the diagonal, a missed character from the one above it,
+                    // an extra one from the one below.
+                    row = std::max({std::int64_t{before[k]} + 1, std::int64_t{before[k + 1]} + 1,
+                                    std::int64_t{before[k - 1]}});
+                    row = std::min({row, sent_size, copy_size - k});
+                    if (row < std::max<std::int64_t>(0, -k)) {
+                        continue;
                     }
                 }
-                rows_.push_back(row);
+                const auto at = static_cast<std::size_t>(row);
+                const auto column = static_cast<std::size_t>(row + k);
+                row += static_cast<std::int64_t>(
+                    equalRun(sent.data() + at, copy.data() + column,
+                             std::min(sent.size() - at, copy.size() - column)));
+                here[k] = static_cast<std::int32_t>(row);
             }
-            if (lastRow(cost, copy_size - sent_size) == sent_size) {
+            if (lastRow(cost, skew) == sent_size) {
                 distance_ = static_cast<std::size_t>(cost);
                 return;
             }
@@ -315,75 +324,71 @@ class FurthestReaching {
     [[nodiscard]] bool reached() const { return distance_.has_value(); }
     [[nodiscard]] std::size_t distance() const { return *distance_; }
 
-    // The cost of the cell of row `row` (the sent text's first `row` characters) and column
-    // `column`.
-    [[nodiscard]] std::int64_t cost(std::size_t row, std::size_t column) const {
-        const std::int64_t k = static_cast<std::int64_t>(column) - static_cast<std::int64_t>(row);
-        const auto costs = static_cast<std::int64_t>(start_.size());
-        for (std::int64_t cost = std::abs(k); cost < costs; ++cost) {
-            if (lastRow(cost, k) >= static_cast<std::int64_t>(row)) {
-                return cost;
+    // The script, traced back from the ends of both texts by the preferences. Where the two
+    // characters are the same the diagonal costs as much as the cell (an optimal script may
+    // always match them). Elsewhere, with the cell's cost e known, a neighbour costs e - 1
+    // exactly where its diagonal's furthest row at cost e - 1 reaches it: each step is one look.
+    [[nodiscard]] std::vector<EditStep> script() const {
+        // As many steps as sent characters and extra ones, of which there are at most the cost.
+        std::vector<EditStep> steps(sent_.size() + std::min(copy_.size(), *distance_));
+        std::size_t next = steps.size();  // filled from the end back
+        std::size_t row = sent_.size();
+        std::size_t column = copy_.size();
+        auto here = static_cast<std::int64_t>(*distance_);
+        while (row > 0 || column > 0) {
+            if (row > 0 && column > 0) {
+                if (copy_[column - 1] == sent_[row - 1]) {
+                    steps[--next] = EditStep::match;
+                    --row;
+                    --column;
+                    continue;
+                }
+                if (reaches(here - 1, row - 1, column - 1)) {
+                    steps[--next] = EditStep::replaced;
+                    --row;
+                    --column;
+                    --here;
+                    continue;
+                }
             }
+            if (row > 0 && reaches(here - 1, row - 1, column)) {
+                steps[--next] = EditStep::missed;
+                --row;
+                --here;
+                continue;
+            }
+            steps[--next] = EditStep::extra;
+            --column;
+            --here;
         }
-        return costs;
+        steps.erase(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(next));
+        return steps;
     }
 
   private:
-    static constexpr std::int64_t NONE = -2;
+    static constexpr std::int32_t NONE = -2;
+
+    // Whether the cell of row `row` (the sent text's first `row` characters) and column `column`
+    // costs at most `cost`: along a diagonal the cost never falls.
+    [[nodiscard]] bool reaches(std::int64_t cost, std::size_t row, std::size_t column) const {
+        const std::int64_t k = static_cast<std::int64_t>(column) - static_cast<std::int64_t>(row);
+        return lastRow(cost, k) >= static_cast<std::int64_t>(row);
+    }
 
     [[nodiscard]] std::int64_t lastRow(std::int64_t cost, std::int64_t k) const {
         if (cost < 0 || k < -cost || k > cost) {
             return NONE;
         }
-        return rows_[start_[static_cast<std::size_t>(cost)] + static_cast<std::size_t>(k + cost)];
+        return rows_[start_[static_cast<std::size_t>(cost)] +
+                     static_cast<std::size_t>(k + cost + 2)];
     }
 
     std::string_view copy_;
     std::string_view sent_;
     std::vector<std::size_t> start_;  // where each cost's diagonals start in rows_
-    std::vector<std::int64_t> rows_;  // for cost e, diagonals -e to e
+    std::vector<std::int32_t> rows_;  // for cost e, diagonals -e - 2 to e + 2
     std::optional<std::size_t> distance_;
 };
-
-// The traceback through the cells' costs, from the ends of both texts, by the preferences. Where
-// the two characters are the same the diagonal costs as much as the cell (an optimal script may
-// always match them), so only the others ask for costs.
-template <typename Cost>
-std::vector<EditStep> traceBack(std::string_view copy, std::string_view sent, std::int64_t total,
-                                const Cost& cost) {
-    std::vector<EditStep> steps;
-    std::size_t row = sent.size();
-    std::size_t column = copy.size();
-    std::int64_t here = total;
-    while (row > 0 || column > 0) {
-        if (row > 0 && column > 0) {
-            if (copy[column - 1] == sent[row - 1]) {
-                steps.push_back(EditStep::match);
-                --row;
-                --column;
-                continue;
-            }
-            if (cost(row - 1, column - 1) + 1 == here) {
-                steps.push_back(EditStep::replaced);
-                --row;
-                --column;
-                --here;
-                continue;
-            }
-        }
-        if (row > 0 && cost(row - 1, column) + 1 == here) {
-            steps.push_back(EditStep::missed);
-            --row;
-            --here;
-            continue;
-        }
-        steps.push_back(EditStep::extra);
-        --column;
-        --here;
-    }
-    std::reverse(steps.begin(), steps.end());
-    return steps;
-}
 
 }  // namespace
 
@@ -392,10 +397,7 @@ std::vector<EditStep> editScript(std::string_view copy, std::string_view sent,
     if (distance <= DIAGONAL_LIMIT) {
         const FurthestReaching diagonals(copy, sent, distance);
         if (diagonals.reached() && diagonals.distance() == distance) {
-            return traceBack(copy, sent, static_cast<std::int64_t>(distance),
-                             [&diagonals](std::size_t row, std::size_t column) {
-                                 return diagonals.cost(row, column);
-                             });
+            return diagonals.script();
         }
     }
     return editScriptInBand(copy, sent, distance);

@@ -163,6 +163,16 @@ std::int32_t CommonRunIndex::stateOfRun(std::size_t end, std::size_t length) con
 
 std::int32_t CommonRunIndex::heaviestRun(std::string_view other,
                                          const CharacterWeights& weights) const {
+    return walk<false>(other, weights).weight;
+}
+
+SharedRun CommonRunIndex::firstHeaviestRun(std::string_view other,
+                                           const CharacterWeights& weights) const {
+    return walk<true>(other, weights);
+}
+
+template <bool PLACED>
+SharedRun CommonRunIndex::walk(std::string_view other, const CharacterWeights& weights) const {
     // The weight of other's first i characters: a run's weight is a difference of two.
     std::vector<std::int32_t> before(other.size() + 1, 0);
     for (std::size_t i = 0; i < other.size(); ++i) {
@@ -176,8 +186,31 @@ std::int32_t CommonRunIndex::heaviestRun(std::string_view other,
     std::size_t end = 0;
     std::int32_t state = 0;
     bool state_known = true;
-    std::int32_t heaviest = 0;
+    SharedRun heaviest;
     std::size_t i = 0;
+    // The run other[start, i) that ends here, weighed against the heaviest so far; placed, its
+    // state is needed, which the walk takes on from here.
+    const auto weigh = [&] {
+        const std::int32_t weight = before[i] - before[start];
+        if constexpr (PLACED) {
+            if (weight < heaviest.weight || weight == 0) {
+                return;
+            }
+            const std::size_t length = i - start;
+            if (!state_known) {
+                state = stateOfRun(end, length);
+                state_known = true;
+            }
+            const auto first_end =
+                static_cast<std::size_t>(states_[static_cast<std::size_t>(state)].end);
+            const std::size_t from = first_end + 1 - length;
+            if (weight > heaviest.weight || from < heaviest.from) {
+                heaviest = {from, length, weight};
+            }
+        } else {
+            heaviest.weight = std::max(heaviest.weight, weight);
+        }
+    };
     while (i < other.size()) {
         // Mostly the run goes on where it stands: no state is needed for that.
         if (start < i) {
@@ -187,7 +220,7 @@ std::int32_t CommonRunIndex::heaviestRun(std::string_view other,
                 i += along;
                 end += along;
                 state_known = false;
-                heaviest = std::max(heaviest, before[i] - before[start]);
+                weigh();
                 if (i == other.size()) {
                     break;
                 }
@@ -218,7 +251,7 @@ std::int32_t CommonRunIndex::heaviestRun(std::string_view other,
         state = next;
         state_known = true;
         end = static_cast<std::size_t>(states_[static_cast<std::size_t>(next)].end);
-        heaviest = std::max(heaviest, before[i] - before[start]);
+        weigh();
     }
     return heaviest;
 }

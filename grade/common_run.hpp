@@ -12,6 +12,13 @@ namespace copyspeed {
 // A weight for every character code.
 using CharacterWeights = std::array<std::int32_t, 256>;
 
+// A run of consecutive characters that two texts share, placed in the indexed one.
+struct SharedRun {
+    std::size_t from = 0;    // its first place in the indexed text, 0-based
+    std::size_t length = 0;  // 0 when the texts share no run of any weight
+    std::int32_t weight = 0;
+};
+
 // Every run of consecutive characters that stands in one fixed text, as its suffix automaton
 // (Blumer et al., "The smallest automaton recognizing the subwords of a text", 1985): built once
 // in time linear in the text, it then finds the heaviest run that another text shares with it
@@ -26,6 +33,13 @@ class CommonRunIndex {
     // unbroken, in the indexed text. No weight may be negative.
     [[nodiscard]] std::int32_t heaviestRun(std::string_view other,
                                            const CharacterWeights& weights) const;
+
+    // That run, where the indexed text first holds it: of several that weigh the most, the one
+    // that stands first there, for an `other` whose every character weighs more than 0. Then the
+    // heaviest runs are those of the matching statistics that weigh the most, and each one's
+    // first place is where its state's runs first end, less its length.
+    [[nodiscard]] SharedRun firstHeaviestRun(std::string_view other,
+                                             const CharacterWeights& weights) const;
 
   private:
     static constexpr std::int32_t NONE = -1;
@@ -43,6 +57,9 @@ class CommonRunIndex {
                                       std::int32_t column) const;
     // The state of the run of `length` characters that ends at text_[end].
     [[nodiscard]] std::int32_t stateOfRun(std::size_t end, std::size_t length) const;
+    // The walk of matching statistics; where `PLACED`, the heaviest runs are placed as they come.
+    template <bool PLACED>
+    [[nodiscard]] SharedRun walk(std::string_view other, const CharacterWeights& weights) const;
 
     struct State {
         std::int32_t length;   // of the longest run that ends in this state

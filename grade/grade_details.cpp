@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <utility>
+#include <cstdint>
 
 #include "grade/compared_text.hpp"
-#include "grade/solid_run.hpp"
 #include "speed/timeline.hpp"
 
 namespace copyspeed {
@@ -16,10 +14,10 @@ constexpr char BLANK_CHARACTER = ' ';
 constexpr char TAB_CHARACTER = '\t';
 constexpr std::int64_t UNITS_PER_WORD_MINUTE = 50;
 
-char markOf(EditStep step, bool solid) {
+char markOf(EditStep step) {
     switch (step) {
         case EditStep::match:
-            return solid ? MARK_SOLID : MARK_MATCH;
+            return MARK_MATCH;
         case EditStep::replaced:
             return MARK_REPLACED;
         case EditStep::missed:
@@ -50,6 +48,8 @@ std::int32_t minuteOfStart(std::int64_t units, float effective_speed) {
 SentLayout::SentLayout(std::string_view text, const std::vector<std::int64_t>& starts,
                        float effective_speed)
     : compared_(comparedCharacters(text)), runs_(compared_) {
+    spaced_.reserve(text.size());
+    place_.reserve(compared_.size() + 1);
     bool gap = false;
     for (std::size_t index = 0; index < text.size(); ++index) {
         if (text[index] == BLANK_CHARACTER || text[index] == TAB_CHARACTER) {
@@ -57,9 +57,14 @@ SentLayout::SentLayout(std::string_view text, const std::vector<std::int64_t>& s
             continue;
         }
         minutes_.push_back(minuteOfStart(starts.at(index), effective_speed));
-        gap_before_.push_back(gap);
+        if (gap) {
+            spaced_ += BLANK_CHARACTER;
+        }
+        place_.push_back(spaced_.size());
+        spaced_ += compared_[place_.size() - 1];
         gap = false;
     }
+    place_.push_back(spaced_.size());
 }
 
 SentLayout timedSentLayout(std::string_view text, std::span<const std::size_t> line_ends,
@@ -84,53 +89,109 @@ SentLayout timedSentLayout(std::string_view text, std::span<const std::size_t> l
     return {spaced, starts, effective_speed};
 }
 
+SolidRun SentLayout::solidRunOf(std::string_view copy) const {
+    return solidRun(copy, runs_, solidWeights());
+}
+
 GradeDetails SentLayout::details(std::string_view copy, std::size_t distance) const {
+    return details(copy, distance, solidRunOf(copy));
+}
+
+GradeDetails SentLayout::details(std::string_view copy, std::size_t distance,
+                                 const SolidRun& solid) const {
     GradeDetails details;
     details.script = editScript(copy, compared_, distance);
-    const SolidRun solid = solidRun(copy, compared_, runs_, solidWeights());
+    const std::vector<EditStep>& script = details.script;
     if (solid.weight > 0) {
         details.solid_from = solid.from + 1;
     }
     if (!minutes_.empty()) {
         details.errors_by_minute.assign(static_cast<std::size_t>(minutes_.back()), 0);
     }
-    // By the codes as unsigned bytes, whatever the signedness of char.
-    std::map<std::pair<std::uint8_t, std::uint8_t>, std::int32_t> confusions;
+    // Each replacement as its two codes, the sent one high: in order, those of the map by the
+    // codes as unsigned bytes, whatever the signedness of char.
+    std::vector<std::uint16_t> replacements;
+    // A column per step and per gap of the sent text, each row written in place.
     AlignedView& view = details.view;
+    const std::size_t most_columns = script.size() + (spaced_.size() - compared_.size());
+    view.sent.resize(most_columns);
+    view.copy.resize(most_columns);
+    view.marks.resize(most_columns);
+    char* const sent_row = view.sent.data();
+    char* const copy_row = view.copy.data();
+    char* const marks = view.marks.data();
+    const std::size_t solid_end = solid.weight > 0 ? solid.from + solid.length : 0;
+    std::size_t column = 0;
     std::size_t sent_index = 0;
     std::size_t copy_index = 0;
-    bool gap_due = false;
-    for (const EditStep step : details.script) {
-        if (gap_due) {
-            view.sent += BLANK_CHARACTER;
-            view.copy += BLANK_CHARACTER;
-            view.marks += BLANK_CHARACTER;
-            gap_due = false;
+    std::size_t step = 0;
+    while (step < script.size()) {
+        if (script[step] == EditStep::match) {
+            // A run of matches is the spaced sent text from its first character to the next
+            // unmatched one (the gaps between and any gap after it) in both rows, marked blank
+            // but for the sent characters of the solid run.
+            const auto run_end = static_cast<std::size_t>(
+                std::find_if(script.begin() + static_cast<std::ptrdiff_t>(step), script.end(),
+                             [](EditStep next) { return next != EditStep::match; }) -
+                script.begin());
+            const std::size_t matched = run_end - step;
+            const std::size_t from = place_[sent_index];
+            const std::size_t width = place_[sent_index + matched] - from;
+            std::copy_n(spaced_.data() + from, width, sent_row + column);
+            std::copy_n(spaced_.data() + from, width, copy_row + column);
+            std::fill_n(marks + column, width, MARK_MATCH);
+            const std::size_t solid_first = std::max(sent_index, solid.from);
+            const std::size_t solid_last = std::min(sent_index + matched, solid_end);
+            for (std::size_t index = solid_first; index < solid_last; ++index) {
+                marks[column + place_[index] - from] = MARK_SOLID;
+            }
+            column += width;
+            sent_index += matched;
+            copy_index += matched;
+            step = run_end;
+            continue;
         }
-        const bool takes_sent = step != EditStep::extra;
-        const bool takes_copy = step != EditStep::missed;
-        view.sent += takes_sent ? compared_[sent_index] : GAP_CHARACTER;
-        view.copy += takes_copy ? copy[copy_index] : GAP_CHARACTER;
-        const bool in_solid =
-            solid.weight > 0 && sent_index >= solid.from && sent_index < solid.from + solid.length;
-        view.marks += markOf(step, in_solid);
-        if (step != EditStep::match && !minutes_.empty()) {
+        const EditStep edit = script[step++];
+        const bool takes_sent = edit != EditStep::extra;
+        const bool takes_copy = edit != EditStep::missed;
+        sent_row[column] = takes_sent ? compared_[sent_index] : GAP_CHARACTER;
+        copy_row[column] = takes_copy ? copy[copy_index] : GAP_CHARACTER;
+        marks[column] = markOf(edit);
+        ++column;
+        if (!minutes_.empty()) {
             // An extra character counts at the sent one after it, or at the last one.
             const std::size_t place = std::min(sent_index, minutes_.size() - 1);
             ++details.errors_by_minute[static_cast<std::size_t>(minutes_[place] - 1)];
         }
-        if (step == EditStep::replaced) {
-            ++confusions[{static_cast<std::uint8_t>(compared_[sent_index]),
-                          static_cast<std::uint8_t>(copy[copy_index])}];
+        if (edit == EditStep::replaced) {
+            replacements.push_back(static_cast<std::uint16_t>(
+                (static_cast<unsigned>(static_cast<std::uint8_t>(compared_[sent_index])) << 8U) |
+                static_cast<std::uint8_t>(copy[copy_index])));
         }
-        sent_index += takes_sent ? 1 : 0;
+        if (takes_sent) {
+            // The gap stands before anything copied at it.
+            const std::size_t gap_width = place_[sent_index + 1] - place_[sent_index] - 1;
+            std::fill_n(sent_row + column, gap_width, BLANK_CHARACTER);
+            std::fill_n(copy_row + column, gap_width, BLANK_CHARACTER);
+            std::fill_n(marks + column, gap_width, BLANK_CHARACTER);
+            column += gap_width;
+            ++sent_index;
+        }
         copy_index += takes_copy ? 1 : 0;
-        // The gap stands before anything copied at it.
-        gap_due = takes_sent && sent_index < compared_.size() && gap_before_[sent_index];
     }
-    for (const auto& [characters, count] : confusions) {
-        details.confusions.push_back(
-            {static_cast<char>(characters.first), static_cast<char>(characters.second), count});
+    view.sent.resize(column);
+    view.copy.resize(column);
+    view.marks.resize(column);
+    std::sort(replacements.begin(), replacements.end());
+    for (std::size_t first = 0; first < replacements.size();) {
+        std::size_t last = first;
+        while (last < replacements.size() && replacements[last] == replacements[first]) {
+            ++last;
+        }
+        details.confusions.push_back({static_cast<char>(replacements[first] >> 8U),
+                                      static_cast<char>(replacements[first] & 0xFFU),
+                                      static_cast<std::int32_t>(last - first)});
+        first = last;
     }
     return details;
 }

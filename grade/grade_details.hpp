@@ -10,6 +10,7 @@
 
 #include "grade/alignment.hpp"
 #include "grade/common_run.hpp"
+#include "grade/solid_run.hpp"
 
 namespace copyspeed {
 
@@ -62,9 +63,14 @@ class SentLayout {
     SentLayout(std::string_view text, const std::vector<std::int64_t>& starts,
                float effective_speed);
 
+    // The solid run of a copy's compared characters.
+    [[nodiscard]] SolidRun solidRunOf(std::string_view copy) const;
     // The details of a copy's compared characters, whose edit distance to the sent text's is
     // `distance`.
     [[nodiscard]] GradeDetails details(std::string_view copy, std::size_t distance) const;
+    // The same with the copy's solid run, as solidRunOf gives it.
+    [[nodiscard]] GradeDetails details(std::string_view copy, std::size_t distance,
+                                       const SolidRun& solid) const;
 
     [[nodiscard]] const std::string& compared() const { return compared_; }
 
@@ -72,7 +78,10 @@ class SentLayout {
     std::string compared_;
     CommonRunIndex runs_;
     std::vector<std::int32_t> minutes_;  // of each compared character, from 1
-    std::vector<bool> gap_before_;       // of each compared character
+    // The compared characters with a blank for each gap between two of them, as the aligned
+    // view's sent row shows them where all are matched; each one's place in it, and its size.
+    std::string spaced_;
+    std::vector<std::size_t> place_;
 };
 
 // The sent text as read (`line_ends`: the text's size at each of its line ends, in order), timed as

@@ -18,11 +18,8 @@ struct SolidRun {
 };
 
 // The run, for a copy whose every character weighs more than 0 (as a legal copy's do), with
-// `sent_runs` the index of the sent text's runs. Then no heaviest run holds another, so they end
-// in the copy in the order they start there: each in turn is the end of the shortest rest of the
-// copy that holds one, found by halving, and its start is found by weighing back from there. The
-// first place in the sent text of any of them is the run's.
-SolidRun solidRun(std::string_view copy, std::string_view sent, const CommonRunIndex& sent_runs,
+// `sent_runs` the index of the sent text's runs.
+SolidRun solidRun(std::string_view copy, const CommonRunIndex& sent_runs,
                   const CharacterWeights& weights);
 
 }  // namespace copyspeed

@@ -36,6 +36,8 @@ std::vector<Confusion> orderedConfusions(const GradeDetails& details);
 
 // A row of the aligned view, each code as it shows.
 std::string shownCodes(std::string_view codes);
+// The same, appended to `shown`.
+void appendShownCodes(std::string& shown, std::string_view codes);
 
 // The CSV header, and one file's row (RFC 4180 quoting), each without its line end. With
 // `graded` (a run with --sent) the grade's columns follow, empty for a copy not graded.

@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 namespace copyspeed {
 namespace {
@@ -90,6 +91,19 @@ std::int32_t bruteForceRun(std::string_view indexed, std::string_view other) {
     return static_cast<std::int32_t>(best);
 }
 
+// The longest run as bruteForceRun finds it, at its first place in `indexed`.
+SharedRun bruteForceFirstRun(std::string_view indexed, std::string_view other) {
+    const auto length = static_cast<std::size_t>(bruteForceRun(indexed, other));
+    if (length == 0) {
+        return {};
+    }
+    for (std::size_t from = 0;; ++from) {
+        if (other.find(indexed.substr(from, length)) != std::string_view::npos) {
+            return {from, length, static_cast<std::int32_t>(length)};
+        }
+    }
+}
+
 // Texts of many distinct characters, so that the states of short runs have transitions on most
 // of them (the rows of the direct table) and those of long runs a few (the lists), and some of
 // the other texts' characters stand nowhere in the indexed text.
@@ -117,7 +131,13 @@ TEST(CommonRunTest, ManyCharactersAgreeWithTheBruteForceRun) {
                 c = random() % 2 == 0 ? alphabet[pick(random)] : OTHER[pick_other(random)];
             }
         }
-        ASSERT_EQ(CommonRunIndex(indexed).heaviestRun(other, ones), bruteForceRun(indexed, other))
+        const CommonRunIndex index(indexed);
+        ASSERT_EQ(index.heaviestRun(other, ones), bruteForceRun(indexed, other))
+            << "indexed '" << indexed << "' other '" << other << "'";
+        const SharedRun placed = index.firstHeaviestRun(other, ones);
+        const SharedRun expected = bruteForceFirstRun(indexed, other);
+        ASSERT_EQ(std::tie(placed.from, placed.length, placed.weight),
+                  std::tie(expected.from, expected.length, expected.weight))
             << "indexed '" << indexed << "' other '" << other << "'";
     }
 }

@@ -217,8 +217,8 @@ TEST(GradeDetailsPropertyTest, RowsHoldTheComparedCharactersAndTheSolidRunIsMark
         std::string copy_row;
         std::int32_t errors = 0;
         std::size_t sent_index = 0;
-        const SolidRun solid = solidRun(compared_copy, layout.compared(),
-                                        CommonRunIndex(layout.compared()), solidWeights());
+        const SolidRun solid =
+            solidRun(compared_copy, CommonRunIndex(layout.compared()), solidWeights());
         for (std::size_t column = 0; column < view.marks.size(); ++column) {
             const char mark = view.marks[column];
             if (view.sent[column] == ' ') {

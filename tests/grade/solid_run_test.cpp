@@ -31,8 +31,7 @@ TEST(SolidRunTest, PlacesWorkedByHand) {
         {"empty_sent_text", "ABC", "", {0, 0, 0}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(solidRun(c.copy, c.sent, CommonRunIndex(c.sent), solidWeights()), c.run)
-            << c.name;
+        EXPECT_EQ(solidRun(c.copy, CommonRunIndex(c.sent), solidWeights()), c.run) << c.name;
     }
 }
 
@@ -81,8 +80,7 @@ TEST(SolidRunPropertyTest, AgreesWithEveryRunWeighed) {
         for (char& c : sent) {
             c = ALPHABET[pick(random)];
         }
-        ASSERT_EQ(solidRun(copy, sent, CommonRunIndex(sent), solidWeights()),
-                  plainSolidRun(copy, sent))
+        ASSERT_EQ(solidRun(copy, CommonRunIndex(sent), solidWeights()), plainSolidRun(copy, sent))
             << "copy '" << copy << "' sent '" << sent << "'";
     }
 }
