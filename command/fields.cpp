@@ -1,7 +1,9 @@
 #include "command/fields.hpp"
 
 #include <cstdint>
+#include <utility>
 
+#include "command/backslash_escapes.hpp"
 #include "command/quoting.hpp"
 
 namespace copyspeed {
@@ -31,43 +33,27 @@ std::string csvNameField(std::string_view name) {
 }
 
 void appendJsonString(std::string& out, std::string_view text) {
+    // The characters that JSON writes by letter; every other control character as \u00XX.
+    constexpr LetterEscapes JSON_ESCAPES{"\"\\\b\f\n\r\t", "\"\\bfnrt"};
     constexpr std::string_view HEX = "0123456789abcdef";
     out += '"';
-    for (const char c : validUtf8(text)) {
-        const auto byte = static_cast<std::uint8_t>(c);
-        switch (byte) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (byte < 0x20) {
-                    out += "\\u00";
-                    out += HEX[byte >> 4];
-                    out += HEX[byte & 0x0F];
-                } else {
-                    out += static_cast<char>(byte);
-                }
-                break;
+    const std::string valid = validUtf8(text);
+    // The bytes that need no escape are appended a run at a time.
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < valid.size(); ++i) {
+        const auto byte = static_cast<std::uint8_t>(valid[i]);
+        if (byte >= 0x20 && byte != '"' && byte != '\\') {
+            continue;
+        }
+        out.append(valid, plain, i - plain);
+        plain = i + 1;
+        if (!appendLetterEscape(out, valid[i], JSON_ESCAPES)) {
+            out += "\\u00";
+            out += HEX[byte >> 4];
+            out += HEX[byte & 0x0F];
         }
     }
+    out.append(valid, plain);
     out += '"';
 }
 
@@ -76,6 +62,15 @@ std::string blockHeader(std::string_view name) {
     header += quotedName(name);
     header += " <==\n";
     return header;
+}
+
+std::string FileBlocks::start(std::string_view name) {
+    if (!named_) {
+        return {};
+    }
+    std::string text = std::exchange(started_, true) ? "\n" : "";
+    text += blockHeader(name);
+    return text;
 }
 
 }  // namespace copyspeed

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "command/backslash_escapes.hpp"
 #include "encoding/utf8_decoder.hpp"
 
 namespace copyspeed {
@@ -23,6 +24,13 @@ std::size_t multibyteLength(std::string_view text) {
         }
     }
     return 0;
+}
+
+// How many bytes from the start of the text are ASCII.
+std::size_t asciiRun(std::string_view text) {
+    const auto* const end = std::find_if(
+        text.begin(), text.end(), [](char c) { return static_cast<std::uint8_t>(c) >= 0x80; });
+    return static_cast<std::size_t>(end - text.begin());
 }
 
 // What a piece of the name (one byte or one UTF-8 character) asks of the quoting.
@@ -125,39 +133,19 @@ std::vector<NamePiece> piecesOf(std::string_view name) {
     return pieces;
 }
 
+// The control characters that $'...' writes by letter; every other byte goes in octal.
+constexpr LetterEscapes SHELL_ESCAPES{"\a\b\f\n\r\t\v", "abfnrtv"};
+
 void appendEscaped(std::string& out, std::string_view bytes) {
     for (const char c : bytes) {
-        switch (c) {
-            case '\a':
-                out += "\\a";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\v':
-                out += "\\v";
-                break;
-            default: {
-                const auto byte = static_cast<std::uint8_t>(c);
-                out += '\\';
-                out += static_cast<char>('0' + (byte >> 6));
-                out += static_cast<char>('0' + ((byte >> 3) & 7));
-                out += static_cast<char>('0' + (byte & 7));
-                break;
-            }
+        if (appendLetterEscape(out, c, SHELL_ESCAPES)) {
+            continue;
         }
+        const auto byte = static_cast<std::uint8_t>(c);
+        out += '\\';
+        out += static_cast<char>('0' + (byte >> 6));
+        out += static_cast<char>('0' + ((byte >> 3) & 7));
+        out += static_cast<char>('0' + (byte & 7));
     }
 }
 
@@ -243,11 +231,14 @@ std::string quotedValue(std::string_view value) {
 
 std::string validUtf8(std::string_view text) {
     std::string out;
+    out.reserve(text.size());
     std::size_t i = 0;
     while (i < text.size()) {
-        if (static_cast<std::uint8_t>(text[i]) < 0x80) {
-            out += text[i];
-            ++i;
+        // A run of ASCII at once.
+        const std::size_t ascii = asciiRun(text.substr(i));
+        if (ascii > 0) {
+            out.append(text.substr(i, ascii));
+            i += ascii;
             continue;
         }
         const std::size_t length = multibyteLength(text.substr(i));

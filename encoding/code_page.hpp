@@ -12,6 +12,11 @@ inline constexpr std::uint8_t UNKNOWN_CHARACTER_CODE = 254;
 // as their graphic forms, never a control character.
 std::string_view glyphUtf8(std::uint8_t code);
 
+// Codes 0x20-0x7E show as themselves: their glyphs are the ASCII characters of the codes.
+constexpr bool isShownAsItself(std::uint8_t code) {
+    return code >= 0x20 && code <= 0x7E;
+}
+
 // Codes 0x20, 0x00 and 0xFF all show as a blank.
 constexpr bool isShownAsBlank(std::uint8_t code) {
     return code == ' ' || code == 0x00 || code == 0xFF;

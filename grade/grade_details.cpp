@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "grade/compared_text.hpp"
-#include "grade/solid_run.hpp"
 #include "speed/timeline.hpp"
 
 namespace copyspeed {
@@ -90,11 +89,19 @@ SentLayout timedSentLayout(std::string_view text, std::span<const std::size_t> l
     return {spaced, starts, effective_speed};
 }
 
+SolidRun SentLayout::solidRunOf(std::string_view copy) const {
+    return solidRun(copy, runs_, solidWeights());
+}
+
 GradeDetails SentLayout::details(std::string_view copy, std::size_t distance) const {
+    return details(copy, distance, solidRunOf(copy));
+}
+
+GradeDetails SentLayout::details(std::string_view copy, std::size_t distance,
+                                 const SolidRun& solid) const {
     GradeDetails details;
     details.script = editScript(copy, compared_, distance);
     const std::vector<EditStep>& script = details.script;
-    const SolidRun solid = solidRun(copy, runs_, solidWeights());
     if (solid.weight > 0) {
         details.solid_from = solid.from + 1;
     }

@@ -10,6 +10,7 @@
 
 #include "grade/alignment.hpp"
 #include "grade/common_run.hpp"
+#include "grade/solid_run.hpp"
 
 namespace copyspeed {
 
@@ -62,9 +63,14 @@ class SentLayout {
     SentLayout(std::string_view text, const std::vector<std::int64_t>& starts,
                float effective_speed);
 
+    // The solid run of a copy's compared characters.
+    [[nodiscard]] SolidRun solidRunOf(std::string_view copy) const;
     // The details of a copy's compared characters, whose edit distance to the sent text's is
     // `distance`.
     [[nodiscard]] GradeDetails details(std::string_view copy, std::size_t distance) const;
+    // The same with the copy's solid run, as solidRunOf gives it.
+    [[nodiscard]] GradeDetails details(std::string_view copy, std::size_t distance,
+                                       const SolidRun& solid) const;
 
     [[nodiscard]] const std::string& compared() const { return compared_; }
 

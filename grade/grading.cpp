@@ -17,9 +17,14 @@ SentText::SentText(std::string_view text)
 
 Grade SentText::grade(std::string_view copy, const GradingRules& rules) const {
     const std::string compared = comparedCharacters(copy);
+    return gradeCompared(compared, runs_.heaviestRun(compared, solidWeights()), rules);
+}
+
+Grade SentText::gradeCompared(std::string_view compared, std::int32_t solid_characters,
+                              const GradingRules& rules) const {
     Grade grade;
     grade.errors = static_cast<std::int32_t>(distance_.from(compared));
-    grade.solid_characters = runs_.heaviestRun(compared, solidWeights());
+    grade.solid_characters = solid_characters;
     grade.needed_characters = rules.needed_characters;
     grade.passed = grade.solid_characters >= rules.needed_characters &&
                    (!rules.max_errors || grade.errors <= *rules.max_errors);

@@ -45,6 +45,10 @@ class SentText {
     explicit SentText(std::string_view text);
 
     [[nodiscard]] Grade grade(std::string_view copy, const GradingRules& rules) const;
+    // The same for a copy's compared characters whose solid copy (the weight of the heaviest run
+    // they share with the sent text) is known.
+    [[nodiscard]] Grade gradeCompared(std::string_view compared, std::int32_t solid_characters,
+                                      const GradingRules& rules) const;
 
   private:
     std::string compared_;

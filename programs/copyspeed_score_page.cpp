@@ -197,7 +197,7 @@ val reportPile(const val& arguments, const std::string& date, const val& read_co
                            copyspeed::COPY_LIMIT))
                   .front());
     }
-    write(run.closing().front());
+    run.writeClosing([&write](std::string_view piece) { write(std::string(piece)); });
     val result = val::object();
     result.set("status", run.exitStatus());
     return result;

@@ -1,9 +1,12 @@
 #include "score/copy_score.hpp"
 
+#include <cstdint>
+#include <string>
 #include <variant>
 
 #include "copy/copy_check.hpp"
 #include "grade/compared_text.hpp"
+#include "grade/solid_run.hpp"
 
 namespace copyspeed {
 
@@ -27,12 +30,16 @@ CopyScore scoreCopy(const CopyFile& file, const MeasurementSettings& settings,
     }
     score.tally = std::get<CopyTally>(tally);
     score.figures = computeSpeedFigures(score.tally, settings);
-    if (grading != nullptr) {
+    if (grading != nullptr && grading->layout) {
+        // The copy compared once and its solid run found once, for the grade and the details.
+        const std::string compared = comparedCharacters(file.copy);
+        const SolidRun solid = grading->layout->solidRunOf(compared);
+        score.grade = grading->sent.gradeCompared(compared, static_cast<std::int32_t>(solid.weight),
+                                                  grading->rules);
+        score.details = grading->layout->details(
+            compared, static_cast<std::size_t>(score.grade->errors), solid);
+    } else if (grading != nullptr) {
         score.grade = grading->sent.grade(file.copy, grading->rules);
-        if (grading->layout) {
-            score.details = grading->layout->details(comparedCharacters(file.copy),
-                                                     static_cast<std::size_t>(score.grade->errors));
-        }
     }
     return score;
 }

@@ -345,7 +345,7 @@ void HtmlReport::add(std::string_view file, const CopyScore& score,
     }
     roster_ += "</tr>\n";
 
-    std::string& out = sections_;
+    std::string& out = sections_.emplace_back();
     out += R"(<section class="file" id=")" + id + R"(" aria-labelledby=")" + id + "-name\">\n";
     out += R"(<h2 id=")" + id + R"(-name">)" + htmlText(file) + "</h2>\n";
     out += digestLine(digest);
@@ -385,7 +385,10 @@ void HtmlReport::add(std::string_view file, const CopyScore& score,
             out += errorsChart(details.errors_by_minute);
             std::string counts;
             for (const std::int32_t count : details.errors_by_minute) {
-                counts += (counts.empty() ? "" : " ") + number(count);
+                if (!counts.empty()) {
+                    counts += ' ';
+                }
+                counts += number(count);
             }
             out += "<p>Errors by minute = " + counts + "</p>\n";
         }
@@ -396,6 +399,12 @@ void HtmlReport::add(std::string_view file, const CopyScore& score,
 }
 
 std::string HtmlReport::document() const {
+    std::string out;
+    write([&out](std::string_view piece) { out += piece; });
+    return out;
+}
+
+void HtmlReport::write(const std::function<void(std::string_view)>& put) const {
     const std::string title = htmlText(options_.title.value_or(std::string(DEFAULT_REPORT_TITLE)));
     const Sha256Digest style_digest = sha256(STYLE);
     std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
@@ -445,11 +454,13 @@ std::string HtmlReport::document() const {
         from = comma + 1;
     }
     out += "</tr></thead>\n<tbody>\n";
-    out += roster_;
-    out += "</tbody>\n</table>\n</section>\n";
-    out += sections_;
-    out += "</main>\n</body>\n</html>\n";
-    return out;
+    put(out);
+    put(roster_);
+    put("</tbody>\n</table>\n</section>\n");
+    for (const std::string& section : sections_) {
+        put(section);
+    }
+    put("</main>\n</body>\n</html>\n");
 }
 
 }  // namespace copyspeed

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "digest/sha256.hpp"
 #include "score/copy_score.hpp"
@@ -34,14 +36,17 @@ class HtmlReport {
     void add(std::string_view file, const CopyScore& score,
              const std::optional<Sha256Digest>& digest);
 
-    // The whole document.
+    // The whole document, given to `put` piece by piece: the sections as they were kept, the
+    // rest around them, never one copy of the whole.
+    void write(const std::function<void(std::string_view)>& put) const;
+    // The same as one text.
     [[nodiscard]] std::string document() const;
 
   private:
     const ScoreOptions& options_;
     const Grading* grading_;
     std::string roster_;
-    std::string sections_;
+    std::vector<std::string> sections_;  // one a file, each its own piece of the document
     std::size_t files_ = 0;
 };
 

@@ -193,11 +193,25 @@ void appendDetailFields(std::string& line, const CopyScore& score) {
 
 std::string shownCodes(std::string_view codes) {
     std::string shown;
-    shown.reserve(codes.size());
-    for (const char code : codes) {
-        shown += glyphUtf8(static_cast<std::uint8_t>(code));
-    }
+    appendShownCodes(shown, codes);
     return shown;
+}
+
+void appendShownCodes(std::string& shown, std::string_view codes) {
+    shown.reserve(shown.size() + codes.size());
+    std::size_t from = 0;
+    while (from < codes.size()) {
+        // The codes that show as themselves a run at a time, then the glyph of the one after.
+        const auto* const other = std::find_if(
+            codes.begin() + static_cast<std::ptrdiff_t>(from), codes.end(),
+            [](char code) { return !isShownAsItself(static_cast<std::uint8_t>(code)); });
+        const auto run_end = static_cast<std::size_t>(other - codes.begin());
+        shown.append(codes.substr(from, run_end - from));
+        if (run_end < codes.size()) {
+            shown += glyphUtf8(static_cast<std::uint8_t>(codes[run_end]));
+        }
+        from = run_end + 1;
+    }
 }
 
 std::vector<Confusion> orderedConfusions(const GradeDetails& details) {
@@ -241,6 +255,25 @@ std::vector<ViewPiece> viewPieces(const AlignedView& view) {
     return pieces;
 }
 
+namespace {
+
+// A row of a piece of the view: its label, then its columns (as the codes show where `codes`),
+// without trailing blanks.
+std::string viewRow(std::string_view label, std::string_view row, const ViewPiece& piece,
+                    bool codes) {
+    const std::string_view columns = row.substr(piece.from, piece.size);
+    std::string line(label);
+    if (codes) {
+        appendShownCodes(line, columns);
+    } else {
+        line += columns;
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    return line;
+}
+
+}  // namespace
+
 std::vector<std::string> detailLines(const GradeDetails& details) {
     std::vector<std::string> lines;
     const AlignedView& view = details.view;
@@ -248,12 +281,9 @@ std::vector<std::string> detailLines(const GradeDetails& details) {
         if (!lines.empty()) {
             lines.emplace_back();
         }
-        lines.push_back(withoutTrailingBlanks(
-            std::string(SENT_LABEL) + shownCodes(view.sent.substr(piece.from, piece.size))));
-        lines.push_back(withoutTrailingBlanks(
-            std::string(COPY_LABEL) + shownCodes(view.copy.substr(piece.from, piece.size))));
-        lines.push_back(withoutTrailingBlanks(std::string(MARKS_LABEL) +
-                                              view.marks.substr(piece.from, piece.size)));
+        lines.push_back(viewRow(SENT_LABEL, view.sent, piece, true));
+        lines.push_back(viewRow(COPY_LABEL, view.copy, piece, true));
+        lines.push_back(viewRow(MARKS_LABEL, view.marks, piece, false));
     }
     lines.push_back(
         withoutTrailingBlanks("Errors by minute = " + joined(details.errors_by_minute)));
@@ -428,14 +458,7 @@ std::string Report::fileOutput(std::string_view file, const CopyScore& score) {
     if (score.status == CopyStatus::unreadable) {
         return {};
     }
-    std::string block;
-    if (named_blocks_) {
-        if (block_written_) {
-            block += '\n';
-        }
-        block += blockHeader(file);
-    }
-    block_written_ = true;
+    std::string block = blocks_.start(file);
     for (const std::string& line : textLines(score, settings_)) {
         block += line;
         block += '\n';

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "command/fields.hpp"
 #include "score/copy_score.hpp"
 #include "score/options.hpp"
 #include "speed/measurement_settings.hpp"
@@ -36,6 +37,8 @@ std::vector<Confusion> orderedConfusions(const GradeDetails& details);
 
 // A row of the aligned view, each code as it shows.
 std::string shownCodes(std::string_view codes);
+// The same, appended to `shown`.
+void appendShownCodes(std::string& shown, std::string_view codes);
 
 // The CSV header, and one file's row (RFC 4180 quoting), each without its line end. With
 // `graded` (a run with --sent) the grade's columns follow, empty for a copy not graded.
@@ -63,7 +66,7 @@ class Report {
            bool graded = false, bool details = false)
         : format_(format),
           settings_(settings),
-          named_blocks_(named_blocks),
+          blocks_(named_blocks),
           graded_(graded),
           details_(details) {}
 
@@ -75,10 +78,9 @@ class Report {
   private:
     OutputFormat format_;
     MeasurementSettings settings_;
-    bool named_blocks_;
+    FileBlocks blocks_;
     bool graded_;
     bool details_;
-    bool block_written_ = false;
 };
 
 }  // namespace copyspeed

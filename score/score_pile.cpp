@@ -83,6 +83,12 @@ std::vector<std::string> PileRun::closing() const {
     return pieces;
 }
 
+void PileRun::writeClosing(const std::function<void(std::string_view)>& write) const {
+    if (formats_.front() == OutputFormat::html) {
+        html_->write(write);
+    }
+}
+
 int scorePile(const ScoreOptions& options, const std::function<CopyRead(std::size_t)>& read,
               const std::function<void(std::string_view)>& write, const Grading* grading) {
     PileRun run(options, {options.format}, grading);
@@ -90,9 +96,7 @@ int scorePile(const ScoreOptions& options, const std::function<CopyRead(std::siz
     for (std::size_t index = 0; !run.done(); ++index) {
         write(run.next(read(index)).front());
     }
-    if (const std::string closing = run.closing().front(); !closing.empty()) {
-        write(closing);
-    }
+    run.writeClosing(write);
     return run.exitStatus();
 }
 

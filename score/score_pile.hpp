@@ -52,6 +52,8 @@ class PileRun {
     [[nodiscard]] bool done() const { return index_ == options_.files.size(); }
     // What comes after the last file: the HTML report, whole.
     [[nodiscard]] std::vector<std::string> closing() const;
+    // The same for a run in one format, given to `write` piece by piece.
+    void writeClosing(const std::function<void(std::string_view)>& write) const;
     [[nodiscard]] int exitStatus() const { return status_; }
 
   private:

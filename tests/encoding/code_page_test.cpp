@@ -101,6 +101,14 @@ TEST(CodePage, PrintableAsciiRoundTrips) {
     }
 }
 
+TEST(CodePage, ShownAsItselfExactlyWhereTheGlyphIsTheCode) {
+    for (int code = 0; code < 256; ++code) {
+        const auto byte = static_cast<std::uint8_t>(code);
+        EXPECT_EQ(isShownAsItself(byte), glyphUtf8(byte) == std::string(1, static_cast<char>(code)))
+            << code;
+    }
+}
+
 TEST(CodePage, NulAndNoBreakSpaceShowAsPlainBlank) {
     EXPECT_EQ(glyphUtf8(0x00), " ");
     EXPECT_EQ(glyphUtf8(0xFF), " ");
