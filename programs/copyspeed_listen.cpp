@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
             status = copyspeed::listenPile(
                 command.options,
                 [](const std::string& name) {
-                    return copyspeed::readRecordingFile(name, copyspeed::STANDARD_INPUT);
+                    return copyspeed::openRecordingFile(name, copyspeed::STANDARD_INPUT);
                 },
                 writeOut, [](std::string_view message) { copyspeed::complain(PROGRAM, message); });
             break;
