@@ -269,7 +269,7 @@ describe('the score page\'s hearing of a recording', () => {
     // A file of more bytes than the command line decodes (sparse: nothing is written) is refused
     // before the browser decodes it, with the command line's message.
     const huge = 'huge.mp3';
-    const hugePath = path.join(scratch, huge);
+    const hugePath = path.join(shared.scratch, huge);
     fs.closeSync(fs.openSync(hugePath, 'w'));
     fs.truncateSync(hugePath, 2 ** 28 + 1);
     await choose(page, hugePath);
