@@ -12,7 +12,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from tests.support.pseudo_terminal import Pty  # noqa: E402
+from tests.support.pseudo_terminal import Pty, raw_cat  # noqa: E402
 
 PROGRAM = sys.argv[1] if len(sys.argv) > 1 else "build/copyspeed"
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
@@ -80,9 +80,7 @@ def main() -> None:
     print(f"bits-per-word entry, 10 s of waiting: {cpu:.0f} ms CPU, {wakeups} wake-ups")
 
     app_echo = median_echo(app)
-    cat = Pty(["sh", "-c", "stty raw -echo; exec cat"])
-    time.sleep(0.3)
-    cat.read_until_quiet(0.1)
+    cat = raw_cat()
     cat_echo = median_echo(cat)
     cat.close()
     print(f"key echo, median of 200: copyspeed {app_echo:.0f} us, cat {cat_echo:.0f} us, "
