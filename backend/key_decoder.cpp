@@ -23,14 +23,19 @@ constexpr std::uint8_t SS3_INTRODUCER = 'O';
 // The first parameter is only ever compared with small key numbers; longer digit runs saturate.
 constexpr int PARAMETER_LIMIT = 10000;
 
-enum class Introducer : std::uint8_t { csi, ss3, linux_console };
-
 // NO_PARAMETER in `parameter`: the key is named by the final byte alone and parameters (such as a
 // modifier) are ignored. Otherwise the final byte is '~' and the first parameter names the key.
 constexpr int NO_PARAMETER = -1;
 
+// How a sequence starts: CSI ("ESC ["), SS3 ("ESC O") or the Linux console's "ESC [ [", one bit
+// each, so that a key may be sent after more than one of them.
+using Introducers = std::uint8_t;
+constexpr Introducers CSI = 1U << 0U;
+constexpr Introducers SS3 = 1U << 1U;
+constexpr Introducers LINUX_CONSOLE = 1U << 2U;
+
 struct SequenceKey {
-    Introducer introducer;
+    Introducers introducers;
     std::uint8_t final_byte;
     int parameter;
     std::uint8_t scan;
@@ -38,55 +43,48 @@ struct SequenceKey {
 
 // clang-format off
 constexpr std::array SEQUENCE_KEYS = {
-    // Cursor keys, normal cursor mode (every ANSI terminal).
-    SequenceKey{Introducer::csi, 'A', NO_PARAMETER, scan_code::UP},
-    SequenceKey{Introducer::csi, 'B', NO_PARAMETER, scan_code::DOWN},
-    SequenceKey{Introducer::csi, 'C', NO_PARAMETER, scan_code::RIGHT},
-    SequenceKey{Introducer::csi, 'D', NO_PARAMETER, scan_code::LEFT},
-    // Cursor keys, application cursor mode.
-    SequenceKey{Introducer::ss3, 'A', NO_PARAMETER, scan_code::UP},
-    SequenceKey{Introducer::ss3, 'B', NO_PARAMETER, scan_code::DOWN},
-    SequenceKey{Introducer::ss3, 'C', NO_PARAMETER, scan_code::RIGHT},
-    SequenceKey{Introducer::ss3, 'D', NO_PARAMETER, scan_code::LEFT},
-    // Home and End as xterm and VTE send them, in normal and application mode.
-    SequenceKey{Introducer::csi, 'H', NO_PARAMETER, scan_code::HOME},
-    SequenceKey{Introducer::ss3, 'H', NO_PARAMETER, scan_code::HOME},
-    SequenceKey{Introducer::csi, 'F', NO_PARAMETER, scan_code::END},
-    SequenceKey{Introducer::ss3, 'F', NO_PARAMETER, scan_code::END},
+    // Cursor keys, in normal cursor mode (CSI, every ANSI terminal) and application cursor mode
+    // (SS3); Home and End as xterm and VTE send them, in both modes.
+    SequenceKey{CSI | SS3, 'A', NO_PARAMETER, scan_code::UP},
+    SequenceKey{CSI | SS3, 'B', NO_PARAMETER, scan_code::DOWN},
+    SequenceKey{CSI | SS3, 'C', NO_PARAMETER, scan_code::RIGHT},
+    SequenceKey{CSI | SS3, 'D', NO_PARAMETER, scan_code::LEFT},
+    SequenceKey{CSI | SS3, 'H', NO_PARAMETER, scan_code::HOME},
+    SequenceKey{CSI | SS3, 'F', NO_PARAMETER, scan_code::END},
     // Home and End of the VT220 keypad (Linux console, screen, tmux) and of rxvt.
-    SequenceKey{Introducer::csi, '~', 1, scan_code::HOME},
-    SequenceKey{Introducer::csi, '~', 7, scan_code::HOME},
-    SequenceKey{Introducer::csi, '~', 4, scan_code::END},
-    SequenceKey{Introducer::csi, '~', 8, scan_code::END},
+    SequenceKey{CSI, '~', 1, scan_code::HOME},
+    SequenceKey{CSI, '~', 7, scan_code::HOME},
+    SequenceKey{CSI, '~', 4, scan_code::END},
+    SequenceKey{CSI, '~', 8, scan_code::END},
     // The VT220 editing keypad.
-    SequenceKey{Introducer::csi, '~', 2, scan_code::INSERT},
-    SequenceKey{Introducer::csi, '~', 3, scan_code::DELETE},
-    SequenceKey{Introducer::csi, '~', 5, scan_code::PAGE_UP},
-    SequenceKey{Introducer::csi, '~', 6, scan_code::PAGE_DOWN},
+    SequenceKey{CSI, '~', 2, scan_code::INSERT},
+    SequenceKey{CSI, '~', 3, scan_code::DELETE},
+    SequenceKey{CSI, '~', 5, scan_code::PAGE_UP},
+    SequenceKey{CSI, '~', 6, scan_code::PAGE_DOWN},
     // F1 to F4 as the VT100 PF keys (xterm, VTE).
-    SequenceKey{Introducer::ss3, 'P', NO_PARAMETER, scan_code::F1},
-    SequenceKey{Introducer::ss3, 'Q', NO_PARAMETER, scan_code::F2},
-    SequenceKey{Introducer::ss3, 'R', NO_PARAMETER, scan_code::F3},
-    SequenceKey{Introducer::ss3, 'S', NO_PARAMETER, scan_code::F4},
+    SequenceKey{SS3, 'P', NO_PARAMETER, scan_code::F1},
+    SequenceKey{SS3, 'Q', NO_PARAMETER, scan_code::F2},
+    SequenceKey{SS3, 'R', NO_PARAMETER, scan_code::F3},
+    SequenceKey{SS3, 'S', NO_PARAMETER, scan_code::F4},
     // F1 to F4 of rxvt and old xterm; F5 to F12 of every VT220-like terminal.
-    SequenceKey{Introducer::csi, '~', 11, scan_code::F1},
-    SequenceKey{Introducer::csi, '~', 12, scan_code::F2},
-    SequenceKey{Introducer::csi, '~', 13, scan_code::F3},
-    SequenceKey{Introducer::csi, '~', 14, scan_code::F4},
-    SequenceKey{Introducer::csi, '~', 15, scan_code::F5},
-    SequenceKey{Introducer::csi, '~', 17, scan_code::F6},
-    SequenceKey{Introducer::csi, '~', 18, scan_code::F7},
-    SequenceKey{Introducer::csi, '~', 19, scan_code::F8},
-    SequenceKey{Introducer::csi, '~', 20, scan_code::F9},
-    SequenceKey{Introducer::csi, '~', 21, scan_code::F10},
-    SequenceKey{Introducer::csi, '~', 23, scan_code::F11},
-    SequenceKey{Introducer::csi, '~', 24, scan_code::F12},
+    SequenceKey{CSI, '~', 11, scan_code::F1},
+    SequenceKey{CSI, '~', 12, scan_code::F2},
+    SequenceKey{CSI, '~', 13, scan_code::F3},
+    SequenceKey{CSI, '~', 14, scan_code::F4},
+    SequenceKey{CSI, '~', 15, scan_code::F5},
+    SequenceKey{CSI, '~', 17, scan_code::F6},
+    SequenceKey{CSI, '~', 18, scan_code::F7},
+    SequenceKey{CSI, '~', 19, scan_code::F8},
+    SequenceKey{CSI, '~', 20, scan_code::F9},
+    SequenceKey{CSI, '~', 21, scan_code::F10},
+    SequenceKey{CSI, '~', 23, scan_code::F11},
+    SequenceKey{CSI, '~', 24, scan_code::F12},
     // F1 to F5 of the Linux console.
-    SequenceKey{Introducer::linux_console, 'A', NO_PARAMETER, scan_code::F1},
-    SequenceKey{Introducer::linux_console, 'B', NO_PARAMETER, scan_code::F2},
-    SequenceKey{Introducer::linux_console, 'C', NO_PARAMETER, scan_code::F3},
-    SequenceKey{Introducer::linux_console, 'D', NO_PARAMETER, scan_code::F4},
-    SequenceKey{Introducer::linux_console, 'E', NO_PARAMETER, scan_code::F5},
+    SequenceKey{LINUX_CONSOLE, 'A', NO_PARAMETER, scan_code::F1},
+    SequenceKey{LINUX_CONSOLE, 'B', NO_PARAMETER, scan_code::F2},
+    SequenceKey{LINUX_CONSOLE, 'C', NO_PARAMETER, scan_code::F3},
+    SequenceKey{LINUX_CONSOLE, 'D', NO_PARAMETER, scan_code::F4},
+    SequenceKey{LINUX_CONSOLE, 'E', NO_PARAMETER, scan_code::F5},
 };
 // clang-format on
 
@@ -114,10 +112,10 @@ void appendCodeKeys(const std::string& codes, std::vector<InputEvent>& out) {
     }
 }
 
-std::optional<std::uint8_t> lookUpScan(Introducer introducer, std::uint8_t final_byte,
+std::optional<std::uint8_t> lookUpScan(Introducers introducer, std::uint8_t final_byte,
                                        int parameter) {
     for (const SequenceKey& entry : SEQUENCE_KEYS) {
-        if (entry.introducer == introducer && entry.final_byte == final_byte &&
+        if ((entry.introducers & introducer) != 0 && entry.final_byte == final_byte &&
             entry.parameter == parameter) {
             return entry.scan;
         }
@@ -292,7 +290,7 @@ void KeyDecoder::decodeSequence(std::uint8_t byte, Millis now, std::vector<Input
 void KeyDecoder::decodeLinuxFunction(std::uint8_t byte, Millis now, std::vector<InputEvent>& out) {
     state_ = State::ground;
     if (isFinalByte(byte)) {
-        if (const auto scan = lookUpScan(Introducer::linux_console, byte, NO_PARAMETER)) {
+        if (const auto scan = lookUpScan(LINUX_CONSOLE, byte, NO_PARAMETER)) {
             out.push_back(keyEvent(0, *scan));
         }
         return;
@@ -319,7 +317,7 @@ void KeyDecoder::finishSequence(std::uint8_t final_byte, std::vector<InputEvent>
     if (final_byte == '~' && private_parameters_) {
         return;
     }
-    const Introducer introducer = ss3_ ? Introducer::ss3 : Introducer::csi;
+    const Introducers introducer = ss3_ ? SS3 : CSI;
     const int parameter = final_byte == '~' ? first_parameter_ : NO_PARAMETER;
     if (const auto scan = lookUpScan(introducer, final_byte, parameter)) {
         out.push_back(keyEvent(0, *scan));

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "backend/escape_sequences.hpp"
+#include "backend/terminal_size.hpp"
 #include "encoding/code_page.hpp"
 
 namespace copyspeed {
@@ -34,10 +35,6 @@ constexpr std::uint8_t UNDERLINE_LAST_LINE = 5;
 std::size_t cellIndex(int row, int column) {
     return static_cast<std::size_t>(row - 1) * SCREEN_COLUMNS +
            static_cast<std::size_t>(column - 1);
-}
-
-int shownRows(const TerminalFrame& frame) {
-    return frame.rows == SCREEN_ROWS ? SCREEN_ROWS : SCROLL_ROWS;
 }
 
 void appendRendition(std::string& out, std::uint8_t attribute) {
@@ -104,7 +101,7 @@ bool rowShown(const Screen& screen, const TerminalFrame& frame, int row) {
 
 // Sends every cell that the frame does not know to show already, and marks it known.
 void appendChangedCells(const Screen& screen, TerminalFrame& frame, std::string& out) {
-    for (int row = 1; row <= shownRows(frame); ++row) {
+    for (int row = 1; row <= shownScreenRows(frame.rows); ++row) {
         // Most rows of a frame are as they were: one comparison of the row passes them.
         if (rowShown(screen, frame, row)) {
             continue;
@@ -161,7 +158,7 @@ void appendCursor(const Screen& screen, TerminalFrame& frame, std::string& out) 
             row = SCROLL_ROWS;
             column = SCREEN_COLUMNS;
         }
-        row = std::min(row, shownRows(frame));
+        row = std::min(row, shownScreenRows(frame.rows));
         // After a glyph in column 80 the cursor shows on column 80.
         if (frame.cursor_row != row || std::min(frame.cursor_column, SCREEN_COLUMNS) != column) {
             moveCursor(frame, row, column, out);
@@ -215,6 +212,12 @@ void forgetCursorAndRendition(TerminalFrame& frame) {
     frame.cursor_row = 0;
     frame.cursor_column = 0;
     frame.rendition.reset();
+}
+
+Screen lastScreen(const Screen& screen, bool cursor_visible) {
+    Screen last = screen;
+    last.cursor_visible = cursor_visible;
+    return last;
 }
 
 }  // namespace copyspeed

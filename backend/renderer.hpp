@@ -50,4 +50,8 @@ void invalidateFrame(TerminalFrame& frame);
 // Forgets the terminal's cursor (place, shape, visibility) and rendition, but not its cells.
 void forgetCursorAndRendition(TerminalFrame& frame);
 
+// The screen as a backend leaves the terminal: `screen` with its cursor shown, where the
+// terminal's own cursor goes on for what comes next, or hidden, where nothing can come.
+Screen lastScreen(const Screen& screen, bool cursor_visible);
+
 }  // namespace copyspeed

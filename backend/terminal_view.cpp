@@ -52,11 +52,11 @@ std::vector<std::string> tooSmallNoticeLines(TerminalSize size) {
 
 void TerminalView::resize(TerminalSize size) {
     size_ = size;
-    fits_ = size.columns >= SCREEN_COLUMNS && size.rows >= SCROLL_ROWS;
+    fits_ = screenFits(size);
     notice_shown_ = false;
     clear_before_frame_ = true;
     invalidateFrame(frame_);
-    frame_.rows = size.rows >= SCREEN_ROWS ? SCREEN_ROWS : SCROLL_ROWS;
+    frame_.rows = shownScreenRows(size.rows);
 }
 
 void TerminalView::appendFrame(const Screen& screen, std::string& out) {
@@ -76,7 +76,7 @@ void TerminalView::appendFrame(const Screen& screen, std::string& out) {
 
 void TerminalView::appendCroppedScreen(const Screen& screen, std::string& out) const {
     // Autowrap is off, so each row is cut at the terminal's width.
-    const int rows = std::min(SCREEN_ROWS, size_.rows - 1);
+    const int rows = croppedScreenRows(size_);
     const int columns = std::min(SCREEN_COLUMNS, size_.columns);
     out += escape::DEFAULT_RENDITION;
     out += escape::CURSOR_HOME;

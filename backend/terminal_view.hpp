@@ -4,22 +4,16 @@
 #include <vector>
 
 #include "backend/renderer.hpp"
+#include "backend/terminal_size.hpp"
 #include "console/screen.hpp"
 
 namespace copyspeed {
 
-// A terminal's size in cells.
-struct TerminalSize {
-    int rows = SCREEN_ROWS;
-    int columns = SCREEN_COLUMNS;
-};
-
 // The notice that asks for a larger terminal, one line per row of a terminal of `size`.
 std::vector<std::string> tooSmallNoticeLines(TerminalSize size);
 
-// What a terminal of a given size shows of the screen: its frames when the screen fits (80 x 24
-// at least; a terminal of 24 rows leaves row 25 out), a notice asking for a larger terminal when
-// it does not.
+// What a terminal of a given size shows of the screen: its frames when the screen fits
+// (screenFits), a notice asking for a larger terminal when it does not.
 class TerminalView {
   public:
     // A new size, or the same after something else had the terminal: what the terminal shows is

@@ -97,9 +97,11 @@ const STATES = [
     url: SCORE_PAGE,
     reach: async (page) => {
       await page.waitForFunction(() => window.copyspeedScore !== undefined);
-      await setField(page, 'speed', '20');
+      // The speed last: the page scores again once typing pauses, and a scoring after the click
+      // would close the view; without the speed nothing is scored before it.
       await choose(page, 'sent', [copy('sent.txt')]);
       await choose(page, 'copies', ['plain.txt', 'many errors.txt'].map(copy));
+      await setField(page, 'speed', '20');
       await page.waitForSelector('#scores tbody tr:nth-child(2) button.view-button');
       await page.click('#scores tbody tr:nth-child(2) button.view-button');
       await page.waitForFunction(() => !document.getElementById('aligned-view').hidden);

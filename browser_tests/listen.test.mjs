@@ -76,11 +76,15 @@ const RECORDINGS = [
   { name: 'fast at 44100 Hz, ratio out of range', bytes: () => sent('RST 599 5NN TU/73', { speed: 55, rate: 44100, tone: 1200 }), options: { speed: 5 } },
   { name: 'stereo, 24 bits', bytes: () => soxed(sent('73 ES GL', { speed: 16, rate: 32000 }), ['-b', '24', '-c', '2']), options: { speed: 15 } },
   { name: 'float, 8000 Hz', bytes: () => soxed(sent('DE W1AW', { speed: 13, farnsworth: 7, rate: 8000 }), ['-e', 'floating-point', '-b', '32']), options: {} },
+  { name: 'read in several chunks: 40 seconds at 48000 Hz', bytes: () => sent('PARIS '.repeat(13), { speed: 20 }), options: { speed: 21 } },
   { name: 'a ratio just inside its range', bytes: () => sent('VVV VVV TEST', { speed: 19, rate: 16000 }), options: { speed: 10 } },
   { name: 'no Morse: a second of hiss', bytes: () => wavOf(16000, 16000, (n) => 0.1 * Math.sin(n * n * 0.37)), options: { speed: 20 } },
   { name: 'no recording at all', bytes: () => Buffer.from('PARIS PARIS\n*\n'), options: {} },
   { name: 'a WAV file cut short in its header', bytes: () => sent('E', { speed: 20 }).subarray(0, 30), options: {} },
 ];
+
+// The bytes of the recording of that name in the table.
+const recording = (name) => RECORDINGS.find((entry) => entry.name === name).bytes();
 
 let chromium;
 let scratch;
@@ -120,11 +124,19 @@ function pageListen(page, bytes, options) {
   }, Buffer.from(bytes).toString('base64'), options);
 }
 
+// Chooses a recording, its live region emptied first so that what shown() waits for is new.
+async function choose(page, file) {
+  await page.$eval('#listen-status', (p) => {
+    p.textContent = '';
+  });
+  await (await page.$('#recording')).uploadFile(file);
+}
+
 // What the page shows once a recording is heard: the figures as "Term = value" lines, the live
 // region's text and the refusal under it.
 async function shown(page) {
   await page.waitForFunction(() => document.getElementById('listen-working').hidden &&
-    !document.getElementById('listen-status').textContent.endsWith('\u2026'));
+    !/^$|\u2026$/.test(document.getElementById('listen-status').textContent));
   return page.evaluate(() => ({
     figures: [...document.querySelectorAll('#listen-figures div')]
       .map((row) => `${row.querySelector('dt').textContent} = ${row.querySelector('dd').textContent}`),
@@ -154,7 +166,7 @@ describe('the score page\'s hearing of a recording', () => {
     }
     // The table covers every status the command line gives.
     assert.deepEqual([...statuses].sort(), ['decoded', 'no-morse', 'ratio-out-of-range', 'unreadable']);
-    const paris = await pageListen(page, RECORDINGS[0].bytes(), { speed: 22 });
+    const paris = await pageListen(page, recording('the worked example, keyer set to 22'), { speed: 22 });
     assert.equal(paris.ratio, 0.909);
     assert.equal(paris.text, 'PARIS PARIS');
     assert.deepEqual(page.errors, []);
@@ -202,7 +214,7 @@ describe('the score page\'s hearing of a recording', () => {
         assert.ok(Math.abs(heard[field] - truth[field]) <= 0.005 * truth[field],
           `${file}: ${field} ${heard[field]} against ${truth[field]}`);
       }
-      await (await page.$('#recording')).uploadFile(where);
+      await choose(page, where);
       const { figures } = await shown(page);
       assert.equal(figures[0], 'Text = CQ CQ DE K2XYZ K', file);
       const said = await page.$eval('#listen-note', (p) => p.textContent);
@@ -218,7 +230,7 @@ describe('the score page\'s hearing of a recording', () => {
 
   test('a refused option rejects with the command line\'s message', async () => {
     const page = await openPage();
-    const bytes = RECORDINGS[0].bytes();
+    const bytes = recording('the worked example, keyer set to 22');
     for (const options of [{ speed: 4 }, { speed: '22x' }, { speed: 101 }, { loud: 1 }, { format: 'xml' }]) {
       const expected = listened([...argumentsOf(options), '-'], bytes);
       assert.equal(expected.status, 2);
@@ -232,17 +244,17 @@ describe('the score page\'s hearing of a recording', () => {
     const page = await openPage();
     assert.equal(await page.$eval('#listen-status', (p) => p.getAttribute('role')), 'status');
     const cases = [
-      { file: 'hiss.wav', speed: '20', bytes: RECORDINGS[5].bytes() },
-      { file: 'fast.wav', speed: '5', bytes: RECORDINGS[3].bytes() },
-      { file: 'farnsworth.wav', speed: '', bytes: RECORDINGS[1].bytes() },
-      { file: 'paris.wav', speed: '22', bytes: RECORDINGS[0].bytes() },
+      { file: 'hiss.wav', speed: '20', bytes: recording('no Morse: a second of hiss'), hint: '' },
+      { file: 'fast.wav', speed: '5', bytes: recording('fast at 44100 Hz, ratio out of range'), hint: 'The ratio to 5 WPM is outside 0.1 to 1.9, which the ratio screen does not take: is the keyer speed right?' },
+      { file: 'farnsworth.wav', speed: '', bytes: recording('Farnsworth at 8000 Hz'), hint: '' },
+      { file: 'paris.wav', speed: '22', bytes: recording('the worked example, keyer set to 22'), hint: 'With the keyer set to 22 WPM, type 0.909 at copyspeed\u2019s ratio screen.' },
     ];
-    for (const { file, speed, bytes } of cases) {
+    for (const { file, speed, bytes, hint } of cases) {
       const where = path.join(scratch, file);
       fs.writeFileSync(where, bytes);
       const expected = listened([...(speed ? ['--speed', speed] : []), file]);
       await setSpeed(page, speed);
-      await (await page.$('#recording')).uploadFile(where);
+      await choose(page, where);
       const { figures, status, error } = await shown(page);
       const lines = expected.stdout.trimEnd().split('\n');
       assert.deepEqual(figures, lines, file);
@@ -251,6 +263,7 @@ describe('the score page\'s hearing of a recording', () => {
         assert.ok(status.includes(line), `${status} holds ${line}`);
       }
       assert.ok(status.startsWith(`${file}: `), status);
+      assert.equal(await page.$eval('#listen-ratio', (p) => p.textContent), hint, file);
     }
     // The speed changed afterwards: heard again with the new ratio.
     await setSpeed(page, '40');
@@ -267,7 +280,7 @@ describe('the score page\'s hearing of a recording', () => {
     const name = '<img src=x onerror="window.injected=1">.wav';
     const where = path.join(scratch, name);
     fs.writeFileSync(where, '<b>not audio</b>');
-    await (await page.$('#recording')).uploadFile(where);
+    await choose(page, where);
     const { figures, status, error } = await shown(page);
     assert.deepEqual(figures, []);
     assert.equal(status, `${name}: unreadable.`);
@@ -296,7 +309,7 @@ describe('the score page\'s hearing of a recording', () => {
           ` ${progress.hasAttribute('value') ? progress.value / progress.max : 'indeterminate'}`);
       }).observe(document.getElementById('listen'), { subtree: true, childList: true, attributes: true, characterData: true });
     });
-    await (await page.$('#recording')).uploadFile(where);
+    await choose(page, where);
     const { figures } = await shown(page);
     assert.equal(figures.find((line) => line.startsWith('Overall')), 'Overall speed = 20.000 WPM');
     const seen = await page.evaluate(() => window.stagesSeen);
@@ -315,7 +328,7 @@ describe('the score page\'s hearing of a recording', () => {
         }
       }).observe(document.getElementById('listen-progress'), { attributes: true });
     });
-    await (await page.$('#recording')).uploadFile(again);
+    await choose(page, again);
     await page.waitForFunction(() => document.getElementById('listen-status').textContent.endsWith('cancelled.'));
     assert.equal(await page.$eval('#listen-status', (p) => p.textContent), 'Hearing long again.wav cancelled.');
     assert.equal(await page.$eval('#listen-figures', (dl) => dl.hidden), true);
@@ -323,8 +336,8 @@ describe('the score page\'s hearing of a recording', () => {
     assert.equal(await page.evaluate(() => document.activeElement.id), 'recording');
     // The next recording is heard by a fresh worker.
     const next = path.join(scratch, 'after.wav');
-    fs.writeFileSync(next, RECORDINGS[0].bytes());
-    await (await page.$('#recording')).uploadFile(next);
+    fs.writeFileSync(next, recording('the worked example, keyer set to 22'));
+    await choose(page, next);
     assert.equal((await shown(page)).figures[0], 'Text = PARIS PARIS');
     assert.deepEqual(page.errors, []);
     await page.close();
@@ -332,7 +345,7 @@ describe('the score page\'s hearing of a recording', () => {
 
   test('a recording dropped on its zone or elsewhere on the page is heard; copies still go to theirs', async () => {
     const page = await openPage();
-    const bytes = Buffer.from(RECORDINGS[0].bytes()).toString('base64');
+    const bytes = Buffer.from(recording('the worked example, keyer set to 22')).toString('base64');
     // Drops a file of `bytes` named `name` on the element `selector`, as a drag from the desktop would.
     const dropOn = (selector, name, data) => page.evaluate((where, file, b64) => {
       const transfer = new DataTransfer();
@@ -360,10 +373,28 @@ describe('the score page\'s hearing of a recording', () => {
     await page.close();
   });
 
+  test('360 pixels wide: a long text and a long name fit, nothing scrolls sideways', async () => {
+    const page = await openPage();
+    await page.setViewport({ width: 360, height: 640 });
+    const where = path.join(scratch, `${'a-very-long-name-of-a-recording-'.repeat(4)}.wav`);
+    fs.writeFileSync(where, sent(`${'CQ '.repeat(30)}DE W1AW/QRP`, { speed: 35 }));
+    await setSpeed(page, '35');
+    await choose(page, where);
+    const { figures } = await shown(page);
+    assert.equal(figures.at(-1), 'Ratio to 35 WPM = 1.000');
+    const outside = await page.evaluate(() => [...document.body.querySelectorAll('*')].filter((e) =>
+      e.getClientRects().length > 0 &&
+      e.getBoundingClientRect().right > document.documentElement.clientWidth + 0.5)
+      .map((e) => `${e.tagName} ${e.id}`));
+    assert.deepEqual(outside, []);
+    assert.equal(await page.evaluate(() => document.documentElement.scrollWidth > document.documentElement.clientWidth), false);
+    await page.close();
+  });
+
   test('keyboard alone: the file chooser, the speed and the figures', async () => {
     const page = await openPage();
     const where = path.join(scratch, 'keyboard.wav');
-    fs.writeFileSync(where, RECORDINGS[0].bytes());
+    fs.writeFileSync(where, recording('the worked example, keyer set to 22'));
     await page.focus('#speed');
     await page.keyboard.type('22');
     // Tab from the speed onwards until the recording's chooser has the focus.
@@ -376,6 +407,8 @@ describe('the score page\'s hearing of a recording', () => {
     const { figures, status } = await shown(page);
     assert.equal(figures.at(-1), 'Ratio to 22 WPM = 0.909');
     assert.ok(status.includes('Ratio to 22 WPM = 0.909'));
+    assert.equal(await page.$eval('#listen-ratio', (p) => p.textContent),
+      'With the keyer set to 22 WPM, type 0.909 at copyspeed\u2019s ratio screen.');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'recording');
     await page.close();
   });

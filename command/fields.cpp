@@ -1,7 +1,9 @@
 #include "command/fields.hpp"
 
 #include <cstdint>
+#include <utility>
 
+#include "command/backslash_escapes.hpp"
 #include "command/quoting.hpp"
 
 namespace copyspeed {
@@ -31,6 +33,8 @@ std::string csvNameField(std::string_view name) {
 }
 
 void appendJsonString(std::string& out, std::string_view text) {
+    // The characters that JSON writes by letter; every other control character as \u00XX.
+    constexpr LetterEscapes JSON_ESCAPES{"\"\\\b\f\n\r\t", "\"\\bfnrt"};
     constexpr std::string_view HEX = "0123456789abcdef";
     out += '"';
     const std::string valid = validUtf8(text);
@@ -43,33 +47,10 @@ void appendJsonString(std::string& out, std::string_view text) {
         }
         out.append(valid, plain, i - plain);
         plain = i + 1;
-        switch (byte) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                out += "\\u00";
-                out += HEX[byte >> 4];
-                out += HEX[byte & 0x0F];
-                break;
+        if (!appendLetterEscape(out, valid[i], JSON_ESCAPES)) {
+            out += "\\u00";
+            out += HEX[byte >> 4];
+            out += HEX[byte & 0x0F];
         }
     }
     out.append(valid, plain);
@@ -81,6 +62,15 @@ std::string blockHeader(std::string_view name) {
     header += quotedName(name);
     header += " <==\n";
     return header;
+}
+
+std::string FileBlocks::start(std::string_view name) {
+    if (!named_) {
+        return {};
+    }
+    std::string text = std::exchange(started_, true) ? "\n" : "";
+    text += blockHeader(name);
+    return text;
 }
 
 }  // namespace copyspeed

@@ -23,4 +23,17 @@ void appendJsonString(std::string& out, std::string_view text);
 // as a control sequence.
 std::string blockHeader(std::string_view name);
 
+// What starts each file's block of text output: with `named` (more than one file) its
+// blockHeader, after an empty line but for the first block, as head(1) writes them; without,
+// nothing.
+class FileBlocks {
+  public:
+    explicit FileBlocks(bool named) : named_(named) {}
+    std::string start(std::string_view name);
+
+  private:
+    bool named_;
+    bool started_ = false;
+};
+
 }  // namespace copyspeed

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -34,6 +36,18 @@ OpenedFile openForReading(const std::string& name);
 // One read of at most `size` bytes: their count, 0 at the end, or -1 with errno set.
 std::ptrdiff_t readSome(int descriptor, char* data, std::size_t size);
 void closeFile(int descriptor);
+// Where a descriptor's bytes can be read again: its place in a regular file and the file's size
+// in bytes; none for a pipe, whose bytes go once read.
+struct FilePlace {
+    std::uint64_t place = 0;
+    std::uint64_t size = 0;
+};
+std::optional<FilePlace> filePlace(int descriptor);
+// Sets a regular file's place to `offset` bytes from its start: false with errno set.
+bool seekFile(int descriptor, std::uint64_t offset);
+// A new temporary file to write bytes to and read them back, removed when it is closed (or the
+// program ends): its descriptor, or -1 with errno set.
+int createTemporaryFile();
 
 // Standard output's descriptor, the same on every platform.
 inline constexpr int STANDARD_OUTPUT = 1;

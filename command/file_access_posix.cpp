@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "command/file_access.hpp"
 #include "command/file_kinds.hpp"
@@ -50,6 +52,34 @@ std::ptrdiff_t readSome(int descriptor, char* data, std::size_t size) {
 
 void closeFile(int descriptor) {
     ::close(descriptor);
+}
+
+std::optional<FilePlace> filePlace(int descriptor) {
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    const off_t place = ::lseek(descriptor, 0, SEEK_CUR);
+    if (place < 0) {
+        return std::nullopt;
+    }
+    return FilePlace{static_cast<std::uint64_t>(place), static_cast<std::uint64_t>(status.st_size)};
+}
+
+bool seekFile(int descriptor, std::uint64_t offset) {
+    return ::lseek(descriptor, static_cast<off_t>(offset), SEEK_SET) >= 0;
+}
+
+int createTemporaryFile() {
+    const char* folder = std::getenv("TMPDIR");
+    std::string name = folder != nullptr && *folder != '\0' ? folder : "/tmp";
+    name += "/copyspeed-XXXXXX";
+    const int descriptor = ::mkstemp(name.data());
+    if (descriptor >= 0) {
+        ::unlink(name.c_str());
+        ::fcntl(descriptor, F_SETFD, FD_CLOEXEC);
+    }
+    return descriptor;
 }
 
 bool isTerminal(int descriptor) {

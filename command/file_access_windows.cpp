@@ -115,6 +115,35 @@ void closeFile(int descriptor) {
 
 // A console, not any character device: NUL is one too, and takes the bytes. Only a console's
 // handle has a console mode.
+std::optional<FilePlace> filePlace(int descriptor) {
+    struct _stat64 status {};
+    if (_fstat64(descriptor, &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) {
+        return std::nullopt;
+    }
+    const __int64 place = _lseeki64(descriptor, 0, SEEK_CUR);
+    if (place < 0) {
+        return std::nullopt;
+    }
+    return FilePlace{static_cast<std::uint64_t>(place), static_cast<std::uint64_t>(status.st_size)};
+}
+
+bool seekFile(int descriptor, std::uint64_t offset) {
+    return _lseeki64(descriptor, static_cast<__int64>(offset), SEEK_SET) >= 0;
+}
+
+int createTemporaryFile() {
+    std::array<wchar_t, MAX_PATH + 1> folder{};
+    std::array<wchar_t, MAX_PATH + 1> name{};
+    if (GetTempPathW(static_cast<DWORD>(folder.size()), folder.data()) == 0 ||
+        GetTempFileNameW(folder.data(), L"cs", 0, name.data()) == 0) {
+        errno = EACCES;
+        return -1;
+    }
+    // Made empty by GetTempFileNameW; opened again to be removed when closed.
+    return _wopen(name.data(), _O_RDWR | _O_BINARY | _O_NOINHERIT | _O_TEMPORARY | _O_TRUNC,
+                  _S_IREAD | _S_IWRITE);
+}
+
 bool isTerminal(int descriptor) {
     constexpr std::array<DWORD, 3> STANDARD_HANDLES = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE,
                                                        STD_ERROR_HANDLE};

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "command/backslash_escapes.hpp"
 #include "encoding/utf8_decoder.hpp"
 
 namespace copyspeed {
@@ -108,39 +109,19 @@ std::vector<NamePiece> piecesOf(std::string_view name) {
     return pieces;
 }
 
+// The control characters that $'...' writes by letter; every other byte goes in octal.
+constexpr LetterEscapes SHELL_ESCAPES{"\a\b\f\n\r\t\v", "abfnrtv"};
+
 void appendEscaped(std::string& out, std::string_view bytes) {
     for (const char c : bytes) {
-        switch (c) {
-            case '\a':
-                out += "\\a";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\v':
-                out += "\\v";
-                break;
-            default: {
-                const auto byte = static_cast<std::uint8_t>(c);
-                out += '\\';
-                out += static_cast<char>('0' + (byte >> 6));
-                out += static_cast<char>('0' + ((byte >> 3) & 7));
-                out += static_cast<char>('0' + (byte & 7));
-                break;
-            }
+        if (appendLetterEscape(out, c, SHELL_ESCAPES)) {
+            continue;
         }
+        const auto byte = static_cast<std::uint8_t>(c);
+        out += '\\';
+        out += static_cast<char>('0' + (byte >> 6));
+        out += static_cast<char>('0' + ((byte >> 3) & 7));
+        out += static_cast<char>('0' + (byte & 7));
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <deque>
+#include <utility>
 #include <vector>
 
 namespace copyspeed {
@@ -16,148 +18,334 @@ constexpr double QUIETEST_FRACTION = 0.1;
 constexpr double FLOOR_PERCENTILE = 0.3;
 constexpr std::size_t LEVEL_NEIGHBOURS = 2;
 
-// The largest value within `reach` points on either side of each point (a monotonic queue).
-std::vector<float> slidingMaximum(const std::vector<float>& values, std::size_t reach) {
-    std::vector<float> maxima(values.size());
-    std::deque<std::size_t> queue;
-    std::size_t added = 0;
-    for (std::size_t index = 0; index < values.size(); ++index) {
-        const std::size_t last = std::min(values.size() - 1, index + reach);
-        for (; added <= last; ++added) {
-            while (!queue.empty() && values[queue.back()] <= values[added]) {
-                queue.pop_back();
-            }
-            queue.push_back(added);
-        }
-        while (queue.front() + reach < index) {
-            queue.pop_front();
-        }
-        maxima[index] = values[queue.front()];
-    }
-    return maxima;
+// A level's bits, and back (std::bit_cast is not in every edition's library).
+std::uint32_t bitsOf(float level) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &level, sizeof bits);
+    return bits;
 }
 
-// Where the tone was on, as envelope points [on, off).
-struct Span {
-    std::size_t on = 0;
-    std::size_t off = 0;
+float levelOf(std::uint32_t bits) {
+    float level = 0.0F;
+    std::memcpy(&level, &bits, sizeof level);
+    return level;
+}
+
+struct Levels {
+    double floor = 0.0;
+    double loudest = 0.0;
 };
 
-std::vector<Span> detectSpans(const std::vector<float>& levels, double floor,
-                              const std::vector<float>& local, double loudest) {
-    std::vector<Span> spans;
-    bool on = false;
-    std::size_t since = 0;
-    for (std::size_t index = 0; index < levels.size(); ++index) {
-        const double top =
-            std::max<double>(local[index], floor + QUIETEST_FRACTION * (loudest - floor));
-        const double height = top - floor;
-        if (!on && levels[index] > floor + ON_FRACTION * height) {
-            on = true;
-            since = index;
-        } else if (on && levels[index] < floor + OFF_FRACTION * height) {
-            on = false;
-            spans.push_back({since, index});
+// Step 1: the noise floor (the level that FLOOR_PERCENTILE of the levels lie below, as an exact
+// order statistic) and the loudest level. A radix selection in two plays, on the top and then
+// the bottom 16 bits of the levels: a level is never negative, so its bits order as its value.
+std::optional<Levels> floorAndLoudest(const Envelope& envelope) {
+    constexpr std::size_t BINS = std::size_t{1} << 16;
+    auto rank = static_cast<std::uint64_t>(FLOOR_PERCENTILE * static_cast<double>(envelope.count));
+    std::vector<std::uint64_t> counts(BINS, 0);
+    float loudest = 0.0F;
+    if (!envelope.play([&](std::span<const float> levels) {
+            for (const float level : levels) {
+                ++counts[bitsOf(level) >> 16];
+                loudest = std::max(loudest, level);
+            }
+        })) {
+        return std::nullopt;
+    }
+    const auto select = [&rank, &counts] {
+        std::size_t bin = 0;
+        while (rank >= counts[bin]) {
+            rank -= counts[bin];
+            ++bin;
         }
+        return static_cast<std::uint32_t>(bin);
+    };
+    const std::uint32_t high = select();
+    std::fill(counts.begin(), counts.end(), 0);
+    if (!envelope.play([&](std::span<const float> levels) {
+            for (const float level : levels) {
+                const auto bits = bitsOf(level);
+                if (bits >> 16 == high) {
+                    ++counts[bits & 0xFFFF];
+                }
+            }
+        })) {
+        return std::nullopt;
     }
-    if (on) {
-        spans.push_back({since, levels.size()});
-    }
-    return spans;
+    const std::uint32_t low = select();
+    return Levels{levelOf(high << 16 | low), loudest};
 }
 
-// Noise: marks and gaps shorter than `shortest` points are dropped and closed.
-std::vector<Span> withoutGlitches(const std::vector<Span>& spans, std::size_t shortest) {
-    std::vector<Span> merged;
-    for (const Span& span : spans) {
-        if (!merged.empty() && span.on - merged.back().off < shortest) {
-            merged.back().off = span.off;
-        } else {
-            merged.push_back(span);
+// The largest level within `reach` levels on either side of each (a monotonic queue), given as
+// soon as the levels that far ahead have come, with the level itself.
+class SlidingMaximum {
+  public:
+    explicit SlidingMaximum(std::uint64_t reach)
+        : reach_(reach), delayed_(static_cast<std::size_t>(reach + 1)) {}
+
+    void add(float level, const auto& take) {
+        while (!queue_.empty() && queue_.back().second <= level) {
+            queue_.pop_back();
+        }
+        queue_.emplace_back(added_, level);
+        delayed_[static_cast<std::size_t>(added_ % delayed_.size())] = level;
+        ++added_;
+        if (added_ > reach_) {
+            give(added_ - 1 - reach_, take);
         }
     }
-    std::erase_if(merged, [&](const Span& span) { return span.off - span.on < shortest; });
-    return merged;
-}
+
+    void finish(const auto& take) {
+        for (std::uint64_t index = added_ > reach_ ? added_ - reach_ : 0; index < added_; ++index) {
+            give(index, take);
+        }
+    }
+
+  private:
+    void give(std::uint64_t index, const auto& take) {
+        while (queue_.front().first + reach_ < index) {
+            queue_.pop_front();
+        }
+        take(index, delayed_[static_cast<std::size_t>(index % delayed_.size())],
+             queue_.front().second);
+    }
+
+    std::uint64_t reach_;
+    std::vector<float> delayed_;
+    std::deque<std::pair<std::uint64_t, float>> queue_;
+    std::uint64_t added_ = 0;
+};
+
+// Where the tone was on, as envelope points [on, off), and its loudest level there.
+struct Span {
+    std::uint64_t on = 0;
+    std::uint64_t off = 0;
+    float peak = 0.0F;
+};
+
+// Step 2: the spans of tone by hysteresis, those apart by less than `shortest` points joined and
+// then those shorter than `shortest` dropped (noise).
+class SpanDetector {
+  public:
+    SpanDetector(const Levels& levels, std::uint64_t shortest)
+        : floor_(levels.floor),
+          quietest_(levels.floor + QUIETEST_FRACTION * (levels.loudest - levels.floor)),
+          shortest_(shortest) {}
+
+    void add(std::uint64_t index, float level, float local) {
+        const double top = std::max<double>(local, quietest_);
+        const double height = top - floor_;
+        if (!on_ && level > floor_ + ON_FRACTION * height) {
+            on_ = true;
+            since_ = index;
+            peak_ = level;
+            gap_before_ = gap_peak_;
+        } else if (on_ && level < floor_ + OFF_FRACTION * height) {
+            on_ = false;
+            close({since_, index, peak_});
+            gap_peak_ = level;
+        } else if (on_) {
+            peak_ = std::max(peak_, level);
+        } else {
+            gap_peak_ = std::max(gap_peak_, level);
+        }
+    }
+
+    std::vector<Span> finish(std::uint64_t count) {
+        if (on_) {
+            close({since_, count, peak_});
+        }
+        keep();
+        return std::move(spans_);
+    }
+
+  private:
+    void close(const Span& span) {
+        if (pending_ && span.on - pending_->off < shortest_) {
+            pending_->off = span.off;
+            pending_->peak = std::max({pending_->peak, gap_before_, span.peak});
+            return;
+        }
+        keep();
+        pending_ = span;
+    }
+
+    void keep() {
+        if (pending_ && pending_->off - pending_->on >= shortest_) {
+            spans_.push_back(*pending_);
+        }
+        pending_.reset();
+    }
+
+    double floor_;
+    double quietest_;
+    std::uint64_t shortest_;
+    bool on_ = false;
+    std::uint64_t since_ = 0;
+    float peak_ = 0.0F;
+    float gap_peak_ = 0.0F;    // the loudest level since the last span ended
+    float gap_before_ = 0.0F;  // that level when the current span began
+    std::optional<Span> pending_;
+    std::vector<Span> spans_;
+};
+
+// Step 3: a span's edges at its timing threshold. The rise is the last point below the threshold
+// before the span's first point above it, looked for back to the span before (or forward inside
+// the span); the fall the last point at or above it before the gap, looked for forward up to the
+// span after (or back inside the span). Followed as the levels go by, each edge's two levels kept
+// for the interpolation.
+struct EdgeWalk {
+    std::int64_t lowest = 0;
+    std::int64_t on = 0;
+    std::int64_t off = 0;
+    std::int64_t highest = 0;
+    double threshold = 0.0;
+    bool rise_known = false;
+    std::int64_t rise = 0;
+    float before_rise = 0.0F;
+    float at_rise = 0.0F;
+    std::int64_t fall = 0;
+    float at_fall = 0.0F;
+    float after_fall = 0.0F;
+    bool walking = false;
+    bool done = false;
+
+    void add(std::int64_t index, float level, float previous) {
+        if (done) {
+            return;
+        }
+        if (!rise_known) {
+            if (index == rise) {
+                before_rise = previous;
+                at_rise = level;
+            }
+            if (index < on) {
+                if (index >= lowest + 1 && level < threshold) {
+                    rise = index + 1;
+                }
+                return;
+            }
+            if (index == on && level >= threshold) {
+                rise_known = true;  // the rise as looked for back
+                fall = on;
+                return;
+            }
+            if (level >= threshold || index == off - 1) {
+                rise = index;
+                before_rise = previous;
+                at_rise = level;
+                rise_known = true;
+                fall = index;
+            }
+            return;
+        }
+        if (index == fall + 1) {
+            at_fall = previous;
+            after_fall = level;
+        }
+        if (index < off) {
+            if (level >= threshold) {
+                fall = index;
+            }
+            return;
+        }
+        if (index == off) {
+            walking = previous >= threshold;
+        }
+        if (walking && index + 2 <= highest && level >= threshold) {
+            fall = index;
+            return;
+        }
+        done = true;
+    }
+};
 
 }  // namespace
 
-std::vector<Mark> findMarks(const Envelope& envelope, std::int32_t rate, std::int32_t shortest) {
-    const std::vector<float>& levels = envelope.levels;
-    if (levels.size() < 2) {
-        return {};
+std::optional<std::vector<Mark>> findMarks(const Envelope& envelope, std::int32_t rate,
+                                           std::int32_t shortest) {
+    const std::uint64_t count = envelope.count;
+    if (count < 2) {
+        return std::vector<Mark>{};
     }
-    std::vector<float> sorted = levels;
-    const auto floor_place =
-        sorted.begin() +
-        static_cast<std::ptrdiff_t>(FLOOR_PERCENTILE * static_cast<double>(sorted.size()));
-    std::nth_element(sorted.begin(), floor_place, sorted.end());
-    const double floor = *floor_place;
-    const double loudest = *std::max_element(levels.begin(), levels.end());
-    if (!(loudest > floor)) {
-        return {};
+    const auto levels = floorAndLoudest(envelope);
+    if (!levels) {
+        return std::nullopt;
+    }
+    if (!(levels->loudest > levels->floor)) {
+        return std::vector<Mark>{};
     }
 
     // The marks' level near each point: the loudest within 3 s, or a sixteenth of a short
     // recording, so that a fading recording keeps its quiet marks.
-    const double seconds = static_cast<double>(levels.size()) * envelope.step / rate;
+    const double seconds = static_cast<double>(count) * envelope.step / rate;
     const double reach_seconds = std::min(3.0, seconds / 16.0);
-    const auto reach = static_cast<std::size_t>(reach_seconds * rate / envelope.step);
-    const auto local = slidingMaximum(levels, reach);
-    const auto spans =
-        withoutGlitches(detectSpans(levels, floor, local, loudest),
-                        static_cast<std::size_t>(std::max(1, shortest / envelope.step)));
-
-    std::vector<float> peaks;
-    peaks.reserve(spans.size());
-    for (const Span& span : spans) {
-        peaks.push_back(*std::max_element(levels.begin() + static_cast<std::ptrdiff_t>(span.on),
-                                          levels.begin() + static_cast<std::ptrdiff_t>(span.off)));
+    const auto reach = static_cast<std::uint64_t>(reach_seconds * rate / envelope.step);
+    SlidingMaximum local(reach);
+    SpanDetector detector(*levels,
+                          static_cast<std::uint64_t>(std::max(1, shortest / envelope.step)));
+    const auto detect = [&](std::uint64_t index, float level, float loudest_near) {
+        detector.add(index, level, loudest_near);
+    };
+    if (!envelope.play([&](std::span<const float> part) {
+            for (const float level : part) {
+                local.add(level, detect);
+            }
+        })) {
+        return std::nullopt;
     }
+    local.finish(detect);
+    const std::vector<Span> spans = detector.finish(count);
 
-    std::vector<Mark> marks;
-    marks.reserve(spans.size());
+    std::vector<EdgeWalk> walks(spans.size());
     for (std::size_t index = 0; index < spans.size(); ++index) {
         const std::size_t first = index < LEVEL_NEIGHBOURS ? 0 : index - LEVEL_NEIGHBOURS;
         const std::size_t last = std::min(spans.size() - 1, index + LEVEL_NEIGHBOURS);
-        const double level =
-            *std::max_element(peaks.begin() + static_cast<std::ptrdiff_t>(first),
-                              peaks.begin() + static_cast<std::ptrdiff_t>(last) + 1);
-        const double threshold = floor + TIMING_FRACTION * (level - floor);
-        const std::size_t lowest = index == 0 ? 0 : spans[index - 1].off;
-        const std::size_t highest = index + 1 == spans.size() ? levels.size() : spans[index + 1].on;
+        float level = spans[first].peak;
+        for (std::size_t other = first + 1; other <= last; ++other) {
+            level = std::max(level, spans[other].peak);
+        }
+        EdgeWalk& walk = walks[index];
+        walk.threshold = levels->floor + TIMING_FRACTION * (level - levels->floor);
+        walk.lowest = index == 0 ? 0 : static_cast<std::int64_t>(spans[index - 1].off);
+        walk.highest = index + 1 == spans.size() ? static_cast<std::int64_t>(count)
+                                                 : static_cast<std::int64_t>(spans[index + 1].on);
+        walk.on = static_cast<std::int64_t>(spans[index].on);
+        walk.off = static_cast<std::int64_t>(spans[index].off);
+        walk.rise = walk.on > walk.lowest + 1 ? walk.lowest + 1 : walk.on;
+    }
+    std::size_t first_active = 0;
+    std::int64_t index = 0;
+    float previous = 0.0F;
+    if (!envelope.play([&](std::span<const float> part) {
+            for (const float level : part) {
+                while (first_active < walks.size() && walks[first_active].done) {
+                    ++first_active;
+                }
+                for (std::size_t walk = first_active;
+                     walk < walks.size() && walks[walk].lowest <= index; ++walk) {
+                    walks[walk].add(index, level, previous);
+                }
+                previous = level;
+                ++index;
+            }
+        })) {
+        return std::nullopt;
+    }
 
-        // The rise: the last point below the threshold before the mark's first point above it.
-        std::size_t rise = spans[index].on;
-        if (levels[rise] >= threshold) {
-            while (rise > lowest + 1 && levels[rise - 1] >= threshold) {
-                --rise;
-            }
-        } else {
-            while (rise + 1 < spans[index].off && levels[rise] < threshold) {
-                ++rise;
-            }
-        }
-        // The fall: the last point at or above the threshold before the gap.
-        std::size_t fall = spans[index].off - 1;
-        if (levels[fall] >= threshold) {
-            while (fall + 2 < highest && levels[fall + 1] >= threshold) {
-                ++fall;
-            }
-        } else {
-            while (fall > rise && levels[fall] < threshold) {
-                --fall;
-            }
-        }
-        const auto crossing = [&](std::size_t below_or_at, std::size_t next) {
-            const double from = levels[below_or_at];
-            const double to = levels[next];
-            const double part = to == from ? 0.5 : (threshold - from) / (to - from);
+    std::vector<Mark> marks;
+    marks.reserve(walks.size());
+    const auto last_point = static_cast<std::int64_t>(count) - 1;
+    for (const EdgeWalk& walk : walks) {
+        const auto crossing = [&](std::int64_t below_or_at, double from, double to) {
+            const double part = to == from ? 0.5 : (walk.threshold - from) / (to - from);
             return (static_cast<double>(below_or_at) + std::clamp(part, 0.0, 1.0)) * envelope.step;
         };
-        const double start = rise == 0 ? 0.0 : crossing(rise - 1, rise);
-        const double end = fall + 1 < levels.size() ? crossing(fall, fall + 1)
-                                                    : static_cast<double>(fall) * envelope.step;
+        const double start =
+            walk.rise == 0 ? 0.0 : crossing(walk.rise - 1, walk.before_rise, walk.at_rise);
+        const double end = walk.fall < last_point
+                               ? crossing(walk.fall, walk.at_fall, walk.after_fall)
+                               : static_cast<double>(walk.fall) * envelope.step;
         if (end > start) {
             marks.push_back({start, end});
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "hearing/envelope.hpp"
@@ -21,6 +22,11 @@ struct Mark {
 // crosses half of the way from the floor to the strongest of the five marks around it, so that a
 // slow fading or a strong noise peak moves no edge, and a mark's rise and fall are timed at the
 // same level.
-std::vector<Mark> findMarks(const Envelope& envelope, std::int32_t rate, std::int32_t shortest);
+//
+// The envelope is played four times (its floor in two, its stretches of tone, their edges), and
+// memory holds the stretches alone, so that it grows with the marks, not with the recording.
+// None when the envelope could not be played again.
+std::optional<std::vector<Mark>> findMarks(const Envelope& envelope, std::int32_t rate,
+                                           std::int32_t shortest);
 
 }  // namespace copyspeed

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cstddef>
 #include <string_view>
 #include <variant>
 
+#include "hearing/samples.hpp"
 #include "listen/wav_reader.hpp"
 
 namespace copyspeed {
@@ -13,11 +13,9 @@ namespace copyspeed {
 // compressed_audio_none.cpp.
 std::string_view compressedFormats();
 
-// The most bytes of such a file that are read (it is decoded from memory).
-inline constexpr std::size_t COMPRESSED_BYTES_MAX = std::size_t{1} << 28;
-
-// A whole file in one of those formats, decoded and its channels mixed; unknown_format when it is
-// in none of them.
-std::variant<Recording, RecordingFault> readCompressed(std::string_view bytes);
+// A file in one of those formats, opened to be heard in plays as openWav opens a WAV file: its
+// frames counted in a first decoding, each play decoding it again from its start, its channels
+// mixed; unknown_format when it is in none of them.
+std::variant<Samples, RecordingFault> openCompressed(const RereadableBytes& file);
 
 }  // namespace copyspeed

@@ -6,7 +6,7 @@ std::string_view compressedFormats() {
     return {};
 }
 
-std::variant<Recording, RecordingFault> readCompressed(std::string_view /*bytes*/) {
+std::variant<Samples, RecordingFault> openCompressed(const RereadableBytes& /*file*/) {
     return RecordingFault::unknown_format;
 }
 

@@ -1,7 +1,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
-#include <cstring>
+#include <cstdint>
 #include <vector>
 
 #include "listen/compressed_audio.hpp"
@@ -9,44 +9,108 @@
 namespace copyspeed {
 namespace {
 
-// libsndfile reads the file from memory through its virtual I/O.
-struct MemoryFile {
-    std::string_view bytes;
+// libsndfile reads the file through its virtual I/O, at a position of its own.
+struct VirtualFile {
+    const RereadableBytes* bytes = nullptr;
     sf_count_t position = 0;
+    bool failed = false;
 };
 
-sf_count_t memoryLength(void* file) {
-    return static_cast<sf_count_t>(static_cast<MemoryFile*>(file)->bytes.size());
+sf_count_t virtualLength(void* file) {
+    return static_cast<sf_count_t>(static_cast<VirtualFile*>(file)->bytes->size);
 }
 
-sf_count_t memorySeek(sf_count_t offset, int whence, void* file) {
-    auto* memory = static_cast<MemoryFile*>(file);
-    const auto size = static_cast<sf_count_t>(memory->bytes.size());
+sf_count_t virtualSeek(sf_count_t offset, int whence, void* file) {
+    auto* open = static_cast<VirtualFile*>(file);
+    const auto size = static_cast<sf_count_t>(open->bytes->size);
     sf_count_t position = offset;
     if (whence == SEEK_CUR) {
-        position += memory->position;
+        position += open->position;
     } else if (whence == SEEK_END) {
         position += size;
     }
-    memory->position = std::clamp<sf_count_t>(position, 0, size);
-    return memory->position;
+    position = std::clamp<sf_count_t>(position, 0, size);
+    if (!open->bytes->seek(static_cast<std::uint64_t>(position))) {
+        open->failed = true;
+        return -1;
+    }
+    open->position = position;
+    return position;
 }
 
-sf_count_t memoryRead(void* data, sf_count_t count, void* file) {
-    auto* memory = static_cast<MemoryFile*>(file);
-    const auto size = static_cast<sf_count_t>(memory->bytes.size());
-    const sf_count_t taken = std::clamp<sf_count_t>(count, 0, size - memory->position);
-    std::memcpy(data, memory->bytes.data() + memory->position, static_cast<std::size_t>(taken));
-    memory->position += taken;
-    return taken;
+sf_count_t virtualRead(void* data, sf_count_t count, void* file) {
+    auto* open = static_cast<VirtualFile*>(file);
+    sf_count_t done = 0;
+    while (done < count) {
+        const std::ptrdiff_t got = open->bytes->read(static_cast<char*>(data) + done,
+                                                     static_cast<std::size_t>(count - done));
+        if (got < 0) {
+            open->failed = true;
+            break;
+        }
+        if (got == 0) {
+            break;
+        }
+        done += got;
+    }
+    open->position += done;
+    return done;
 }
 
-sf_count_t memoryWrite(const void* /*data*/, sf_count_t /*count*/, void* /*file*/) {
+sf_count_t virtualWrite(const void* /*data*/, sf_count_t /*count*/, void* /*file*/) {
     return 0;
 }
 
-sf_count_t memoryTell(void* file) {
-    return static_cast<MemoryFile*>(file)->position;
+sf_count_t virtualTell(void* file) {
+    return static_cast<VirtualFile*>(file)->position;
+}
+
+// One decoding from the start: the frames mixed, given to `take` a block at a time until it
+// wants no more. The frames given, or why there are none.
+std::variant<std::uint64_t, RecordingFault> decode(const RereadableBytes& bytes, SF_INFO& info,
+                                                   const SampleSink& take) {
+    VirtualFile open{&bytes};
+    if (!bytes.seek(0)) {
+        return RecordingFault::read_error;
+    }
+    SF_VIRTUAL_IO io{virtualLength, virtualSeek, virtualRead, virtualWrite, virtualTell};
+    info = SF_INFO{};
+    SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &open);
+    if (file == nullptr) {
+        return open.failed ? RecordingFault::read_error : RecordingFault::unknown_format;
+    }
+    std::uint64_t given = 0;
+    if (info.channels > 0 && info.samplerate >= RECORDING_RATE_MIN &&
+        info.samplerate <= RECORDING_RATE_MAX) {
+        constexpr sf_count_t BLOCK = 4096;
+        const auto channels = static_cast<std::size_t>(info.channels);
+        std::vector<float> block(channels * BLOCK);
+        std::vector<float> mixed(BLOCK);
+        while (true) {
+            const sf_count_t frames = sf_readf_float(file, block.data(), BLOCK);
+            if (frames <= 0) {
+                break;
+            }
+            for (sf_count_t frame = 0; frame < frames; ++frame) {
+                double sum = 0.0;
+                for (std::size_t channel = 0; channel < channels; ++channel) {
+                    sum += block[static_cast<std::size_t>(frame) * channels + channel];
+                }
+                mixed[static_cast<std::size_t>(frame)] =
+                    static_cast<float>(std::clamp(sum / static_cast<double>(channels), -1.0, 1.0));
+            }
+            given += static_cast<std::uint64_t>(frames);
+            if (!take(std::span<const float>(mixed.data(), static_cast<std::size_t>(frames))) ||
+                given > RECORDING_SAMPLES_MAX) {
+                break;
+            }
+        }
+    }
+    sf_close(file);
+    if (open.failed) {
+        return RecordingFault::read_error;
+    }
+    return given;
 }
 
 }  // namespace
@@ -55,55 +119,31 @@ std::string_view compressedFormats() {
     return "FLAC, Ogg Vorbis, Opus, MP3 and the other formats of libsndfile";
 }
 
-std::variant<Recording, RecordingFault> readCompressed(std::string_view bytes) {
-    MemoryFile memory{bytes};
-    SF_VIRTUAL_IO io{memoryLength, memorySeek, memoryRead, memoryWrite, memoryTell};
+std::variant<Samples, RecordingFault> openCompressed(const RereadableBytes& file) {
+    // The first decoding counts the frames: a compressed file's header may only estimate them.
     SF_INFO info{};
-    SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &memory);
-    if (file == nullptr) {
-        return RecordingFault::unknown_format;
+    const auto decoded = decode(file, info, [](std::span<const float>) { return true; });
+    if (const auto* fault = std::get_if<RecordingFault>(&decoded)) {
+        return *fault;
     }
-    Recording recording;
-    RecordingFault fault = RecordingFault::unknown_format;
-    bool good = true;
+    const auto* frames = std::get_if<std::uint64_t>(&decoded);
     if (info.channels <= 0 || info.samplerate < RECORDING_RATE_MIN ||
         info.samplerate > RECORDING_RATE_MAX) {
-        fault = RecordingFault::unsupported;
-        good = false;
-    } else if (info.frames > static_cast<sf_count_t>(RECORDING_SAMPLES_MAX)) {
-        fault = RecordingFault::too_long;
-        good = false;
+        return RecordingFault::unsupported;
     }
-    if (good) {
-        recording.rate = info.samplerate;
-        const auto channels = static_cast<std::size_t>(info.channels);
-        std::vector<float> block(channels * 4096);
-        while (true) {
-            const sf_count_t frames = sf_readf_float(file, block.data(), 4096);
-            if (frames <= 0) {
-                break;
-            }
-            if (recording.samples.size() + static_cast<std::size_t>(frames) >
-                RECORDING_SAMPLES_MAX) {
-                fault = RecordingFault::too_long;
-                good = false;
-                break;
-            }
-            for (sf_count_t frame = 0; frame < frames; ++frame) {
-                double sum = 0.0;
-                for (std::size_t channel = 0; channel < channels; ++channel) {
-                    sum += block[static_cast<std::size_t>(frame) * channels + channel];
-                }
-                recording.samples.push_back(
-                    static_cast<float>(std::clamp(sum / static_cast<double>(channels), -1.0, 1.0)));
-            }
-        }
+    if (*frames > RECORDING_SAMPLES_MAX) {
+        return RecordingFault::too_long;
     }
-    sf_close(file);
-    if (!good) {
-        return fault;
-    }
-    return recording;
+    Samples samples;
+    samples.rate = info.samplerate;
+    samples.count = *frames;
+    samples.play = [file, expected = info](const SampleSink& sink) {
+        SF_INFO again{};
+        const auto given = decode(file, again, sink);
+        return std::holds_alternative<std::uint64_t>(given) &&
+               again.samplerate == expected.samplerate && again.channels == expected.channels;
+    };
+    return samples;
 }
 
 }  // namespace copyspeed

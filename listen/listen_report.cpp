@@ -65,7 +65,11 @@ std::string threeDecimals(std::int64_t thousandths) {
     const std::int64_t part = std::llabs(thousandths) % 1000;
     std::string digits = std::to_string(part);
     digits.insert(0, 3 - digits.size(), '0');
-    return (thousandths < 0 ? "-" : "") + std::to_string(whole) + "." + digits;
+    std::string text = thousandths < 0 ? "-" : "";
+    text += std::to_string(whole);
+    text += '.';
+    text += digits;
+    return text;
 }
 
 ListenResult listenResult(const Hearing& hearing, std::optional<std::int16_t> speed) {
@@ -151,14 +155,7 @@ std::string ListenReport::fileOutput(std::string_view file, const ListenResult& 
     if (result.status == ListenStatus::unreadable) {
         return {};
     }
-    std::string block;
-    if (named_blocks_) {
-        if (block_written_) {
-            block += '\n';
-        }
-        block += blockHeader(file);
-    }
-    block_written_ = true;
+    std::string block = blocks_.start(file);
     if (!heard(result)) {
         block += "Status = ";
         block += statusWord(result.status);

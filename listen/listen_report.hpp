@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "command/fields.hpp"
 #include "hearing/hearing.hpp"
 #include "listen/listen_options.hpp"
 
@@ -33,7 +34,7 @@ std::string threeDecimals(std::int64_t thousandths);
 class ListenReport {
   public:
     ListenReport(ListenFormat format, std::optional<std::int16_t> speed, bool named_blocks)
-        : format_(format), speed_(speed), named_blocks_(named_blocks) {}
+        : format_(format), speed_(speed), blocks_(named_blocks) {}
 
     // What comes before the first file (the CSV's header).
     [[nodiscard]] std::string opening() const;
@@ -42,8 +43,7 @@ class ListenReport {
   private:
     ListenFormat format_;
     std::optional<std::int16_t> speed_;
-    bool named_blocks_;
-    bool block_written_ = false;
+    FileBlocks blocks_;
 };
 
 // The status's exit code: 0 decoded, 1 no Morse or out of range, 2 unreadable.

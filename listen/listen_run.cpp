@@ -18,14 +18,20 @@ int listenPile(const ListenOptions& options,
     for (const std::string& name : options.files) {
         RecordingRead recording = read(name);
         ListenResult result = unreadableResult();
-        if (const auto* heard = std::get_if<Recording>(&recording)) {
-            result = listenResult(hearMorse(heard->samples, heard->rate), options.speed);
+        if (const auto* heard = std::get_if<Samples>(&recording)) {
+            const Hearing hearing = hearMorse(*heard);
+            if (hearing.outcome == HearingOutcome::unreadable) {
+                complain(quotedName(name) + ": " +
+                         std::string(faultMessage(RecordingFault::read_error)));
+            } else {
+                result = listenResult(hearing, options.speed);
+            }
         } else if (const auto* fault = std::get_if<RecordingFault>(&recording)) {
             complain(quotedName(name) + ": " + std::string(faultMessage(*fault)));
         } else {
             complain(quotedName(name) + ": " + std::get<std::error_code>(recording).message());
         }
-        // The samples are no longer needed once heard.
+        // The file (or its copy) is closed once heard.
         recording = RecordingRead{};
         write(report.fileOutput(name, result));
         status = std::max(status, exitStatus(result.status));

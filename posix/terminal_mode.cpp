@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "backend/renderer.hpp"
 #include "backend/terminal_view.hpp"
 #include "posix/job_control.hpp"
 #include "posix/posix_io.hpp"
@@ -181,8 +182,7 @@ class TerminalMode final : public Terminal {
     // The screen as the terminal is left: the cursor visible, at the start of the row under
     // what the screen shows, so that the shell's prompt starts on a clean line.
     void showLast(const Screen& screen) {
-        Screen last = screen;
-        last.cursor_visible = true;
+        const Screen last = lastScreen(screen, true);
         if (show(last) && view_.fits()) {
             view_.appendWayOut(last, output_.pending());
             output_.flush();

@@ -1,11 +1,10 @@
-#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "command/file_access.hpp"
+#include "command/program_messages.hpp"
 #include "listen/listen_options.hpp"
 #include "listen/listen_run.hpp"
 #include "listen/recording_file.hpp"
@@ -16,15 +15,6 @@ constexpr std::string_view PROGRAM = "copyspeed-listen";
 
 void writeOut(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
-}
-
-void complain(std::string_view message) {
-    std::fflush(stdout);
-    std::string line(PROGRAM);
-    line += ": ";
-    line += message;
-    line += '\n';
-    std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
 }  // namespace
@@ -44,21 +34,17 @@ int main(int argc, char** argv) {
             writeOut(copyspeed::listenVersionText());
             break;
         case ListenCommand::Action::usage_error:
-            complain(command.error);
-            std::fputs("Try 'copyspeed-listen --help' for more information.\n", stderr);
+            copyspeed::complain(PROGRAM, command.error);
+            copyspeed::suggestHelp(PROGRAM);
             return 2;
         case ListenCommand::Action::listen:
             status = copyspeed::listenPile(
                 command.options,
                 [](const std::string& name) {
-                    return copyspeed::readRecordingFile(name, copyspeed::STANDARD_INPUT);
+                    return copyspeed::openRecordingFile(name, copyspeed::STANDARD_INPUT);
                 },
-                writeOut, complain);
+                writeOut, [](std::string_view message) { copyspeed::complain(PROGRAM, message); });
             break;
     }
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        complain("write error: " + std::generic_category().message(errno));
-        return 2;
-    }
-    return status;
+    return copyspeed::finishStandardOutput(PROGRAM) ? status : 2;
 }

@@ -85,13 +85,13 @@ copyspeed::RecordingRead readChunks(const val& chunk_at) {
         }
         return *fault;
     }
-    return std::move(std::get<copyspeed::Recording>(recording));
+    return copyspeed::heldSamples(std::move(std::get<copyspeed::Recording>(recording)));
 }
 
 // Samples of one channel (a Float32Array) at `rate`, held to the command line's limits.
 copyspeed::RecordingRead readSamples(const val& samples, std::int32_t rate) {
     const auto count = samples["length"].as<std::size_t>();
-    if (count > copyspeed::RECORDING_SAMPLES_MAX) {
+    if (count > copyspeed::RECORDING_HELD_MAX) {
         return copyspeed::RecordingFault::too_long;
     }
     if (rate < copyspeed::RECORDING_RATE_MIN || rate > copyspeed::RECORDING_RATE_MAX) {
@@ -101,7 +101,7 @@ copyspeed::RecordingRead readSamples(const val& samples, std::int32_t rate) {
     recording.rate = rate;
     recording.samples.resize(count);
     val(emscripten::typed_memory_view(count, recording.samples.data())).call<void>("set", samples);
-    return recording;
+    return copyspeed::heldSamples(std::move(recording));
 }
 
 copyspeed::RecordingRead readSource(const val& source) {

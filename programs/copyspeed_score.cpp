@@ -1,5 +1,4 @@
 #include <array>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -13,6 +12,7 @@
 
 #include "command/copy_files.hpp"
 #include "command/file_access.hpp"
+#include "command/program_messages.hpp"
 #include "command/quoting.hpp"
 #include "score/copy_score.hpp"
 #include "score/html_report.hpp"
@@ -33,17 +33,11 @@ void writeOut(std::string_view text) {
 // "copyspeed-score: NAME: reason", after everything written so far, so that a terminal shows
 // both in order.
 void complain(std::string_view message) {
-    std::fflush(stdout);
-    std::string line(PROGRAM);
-    line += ": ";
-    line += message;
-    line += '\n';
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    copyspeed::complain(PROGRAM, message);
 }
 
 void tryHelp() {
-    std::fputs(("Try '" + std::string(PROGRAM) + " --help' for more information.\n").c_str(),
-               stderr);
+    copyspeed::suggestHelp(PROGRAM);
 }
 
 // The report's date: SOURCE_DATE_EPOCH's day in UTC when it is set, for a report made again
@@ -129,9 +123,5 @@ int main(int argc, char** argv) {
             status = scoreFiles(command.options);
             break;
     }
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        complain("write error: " + std::generic_category().message(errno));
-        return copyspeed::EXIT_TROUBLE;
-    }
-    return status;
+    return copyspeed::finishStandardOutput(PROGRAM) ? status : copyspeed::EXIT_TROUBLE;
 }

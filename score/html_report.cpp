@@ -369,7 +369,10 @@ void HtmlReport::add(std::string_view file, const CopyScore& score,
             out += errorsChart(details.errors_by_minute);
             std::string counts;
             for (const std::int32_t count : details.errors_by_minute) {
-                counts += (counts.empty() ? "" : " ") + number(count);
+                if (!counts.empty()) {
+                    counts += ' ';
+                }
+                counts += number(count);
             }
             out += "<p>Errors by minute = " + counts + "</p>\n";
         }

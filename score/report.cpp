@@ -458,14 +458,7 @@ std::string Report::fileOutput(std::string_view file, const CopyScore& score) {
     if (score.status == CopyStatus::unreadable) {
         return {};
     }
-    std::string block;
-    if (named_blocks_) {
-        if (block_written_) {
-            block += '\n';
-        }
-        block += blockHeader(file);
-    }
-    block_written_ = true;
+    std::string block = blocks_.start(file);
     for (const std::string& line : textLines(score, settings_)) {
         block += line;
         block += '\n';

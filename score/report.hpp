@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "command/fields.hpp"
 #include "score/copy_score.hpp"
 #include "score/options.hpp"
 #include "speed/measurement_settings.hpp"
@@ -65,7 +66,7 @@ class Report {
            bool graded = false, bool details = false)
         : format_(format),
           settings_(settings),
-          named_blocks_(named_blocks),
+          blocks_(named_blocks),
           graded_(graded),
           details_(details) {}
 
@@ -77,10 +78,9 @@ class Report {
   private:
     OutputFormat format_;
     MeasurementSettings settings_;
-    bool named_blocks_;
+    FileBlocks blocks_;
     bool graded_;
     bool details_;
-    bool block_written_ = false;
 };
 
 }  // namespace copyspeed

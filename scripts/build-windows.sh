@@ -27,11 +27,10 @@ source "$repo/scripts/common.sh"
 require_tools x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix mandoc:mandoc zip:zip \
     em++:emscripten node:nodejs npm:npm
 
-# Warnings are errors, but for g++ 12's -Wrestrict, which at -O2 warns of overlaps that
-# cannot happen inside std::string's own code (GCC bug 105329).
+# Warnings are errors.
 quietly "configuring" cmake -S "$repo" -B "$build" \
     -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/x86_64-w64-mingw32.cmake" -DCMAKE_BUILD_TYPE=Release \
-    -DBUILD_TESTING=OFF -DCOPYSPEED_WERROR=ON -DCMAKE_CXX_FLAGS=-Wno-restrict "$@"
+    -DBUILD_TESTING=OFF -DCOPYSPEED_WERROR=ON "$@"
 quietly "building" cmake --build "$build" -j "$jobs"
 for program in copyspeed copyspeed-score copyspeed-listen copyspeed-send; do
     [ -f "$build/$program.exe" ] || fail "$build/$program.exe was not built"

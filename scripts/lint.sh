@@ -26,12 +26,25 @@ mapfile -t cpp < <(git ls-files '*.cpp' '*.hpp')
 echo "lint: clang-format on ${#cpp[@]} files"
 clang-format --dry-run -Werror "${cpp[@]}"
 
+# clang-tidy checks the headers its filter names: every folder that holds any must be among them.
+header_filter=$(sed -n "s/^HeaderFilterRegex: '\(.*\)'\$/\1/p" .clang-tidy)
+for folder in $(git ls-files -- '*.hpp' '*.h' | cut -d/ -f1 | sort -u); do
+    [[ "$folder/header.hpp" =~ $header_filter ]] || {
+        echo "lint: .clang-tidy's HeaderFilterRegex leaves out $folder/" >&2
+        exit 1
+    }
+done
+
 # The browser editions' entries compile only with emscripten (below), the aarch64 backends only
 # for aarch64 (scripts/cross-aarch64.sh builds and tests them).
 web_entries=(programs/copyspeed_stream_node.cpp programs/copyspeed_score_page.cpp
     programs/copyspeed_send_page.cpp programs/copyspeed_listen_page.cpp)
-mapfile -t sources < <(git ls-files -- '*.cpp' | grep -E '^(numbers|lines|encoding|console|backend|posix|copy|speed|grade|hearing|command|sending|send|listen|flow|score|programs|tests)/' |
-    grep -v -e '_windows\.cpp$' -e '_aarch64\.cpp$' -e '^tests/windows/' "${web_entries[@]/#/-e}")
+# Every other source of the libraries, programs and unit tests is checked here; the fuzz targets,
+# the Windows and the browser sources below, each against the build that compiles them (bench/
+# holds a benchmark's own source, built by its script).
+mapfile -t sources < <(git ls-files -- '*.cpp' |
+    grep -v -e '^fuzz/' -e '^bench/' -e '^web/' -e '^windows/' -e '^tests/windows/' \
+        -e '_windows\.cpp$' -e '_aarch64\.cpp$' "${web_entries[@]/#/-e}")
 echo "lint: clang-tidy on ${#sources[@]} sources and unit tests"
 # The configuration's header filter covers the headers these sources include; xargs fails when
 # any run does. The GCC build's commands may hold a GCC warning option that clang lacks.
@@ -83,6 +96,10 @@ if [ ! -f "$windows_build/compile_commands.json" ]; then
     echo "lint: clang-tidy on the Windows sources skipped: no $windows_build/compile_commands.json (scripts/build-windows.sh)"
 else
     mapfile -t windows_sources < <(git ls-files -- 'windows/*.cpp' '*_windows.cpp')
+    # Their unit tests, where the Windows build was configured with them (scripts/test-windows.sh).
+    if grep -q '/tests/windows/' "$windows_build/compile_commands.json"; then
+        mapfile -t -O "${#windows_sources[@]}" windows_sources < <(git ls-files -- 'tests/windows/*.cpp')
+    fi
     echo "lint: clang-tidy on ${#windows_sources[@]} Windows sources"
     gcc_root=/usr/lib/gcc/x86_64-w64-mingw32/$(x86_64-w64-mingw32-g++-posix -dumpversion)
     windows_args=(--extra-arg=--target=x86_64-w64-mingw32 --extra-arg=-Wno-unknown-warning-option)

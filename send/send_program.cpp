@@ -8,6 +8,7 @@
 
 #include "command/copy_files.hpp"
 #include "command/file_access.hpp"
+#include "command/program_messages.hpp"
 #include "command/quoting.hpp"
 #include "send/send_options.hpp"
 #include "send/send_plan.hpp"
@@ -23,22 +24,13 @@ void writeError(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
-// "copyspeed-send: MESSAGE" on standard error.
 void complain(std::string_view message) {
-    std::string line(PROGRAM);
-    line += ": ";
-    line += message;
-    line += '\n';
-    writeError(line);
-}
-
-void tryHelp() {
-    writeError("Try '" + std::string(PROGRAM) + " --help' for more information.\n");
+    copyspeed::complain(PROGRAM, message);
 }
 
 int usageError(std::string_view message) {
     complain(message);
-    tryHelp();
+    suggestHelp(PROGRAM);
     return EXIT_USAGE;
 }
 
@@ -156,7 +148,7 @@ int send(const SendCommand& command) {
             complain(plan.message);
         }
         if (plan.usage_error) {
-            tryHelp();
+            suggestHelp(PROGRAM);
         }
         return plan.status;
     }

@@ -82,9 +82,7 @@ class BrowserTerminal final : public Terminal {
     int finish(const Screen& screen) override {
         if (!finished_) {
             // The screen stays as it is, without the cursor: nothing typed reaches the program now.
-            Screen last = screen;
-            last.cursor_visible = false;
-            show(last);
+            show(lastScreen(screen, false));
             finished_ = true;
             pageEnded();
         }

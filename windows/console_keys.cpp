@@ -4,7 +4,9 @@
 #include <array>
 #include <optional>
 
+#include "backend/key_decoder.hpp"
 #include "encoding/code_page.hpp"
+#include "encoding/line_ends.hpp"
 
 namespace copyspeed {
 namespace {
@@ -12,9 +14,7 @@ namespace {
 // The Alt key: a character typed as Alt and digits on the keypad comes with Alt's release.
 constexpr std::uint16_t VIRTUAL_KEY_ALT = 0x12;
 
-constexpr char16_t CTRL_C = 0x03;
-constexpr char16_t LINE_FEED = 0x0A;  // Ctrl+Enter
-constexpr char16_t DEL = 0x7F;        // Ctrl+Backspace
+constexpr char16_t DEL = 0x7F;  // Ctrl+Backspace
 
 constexpr bool isHighSurrogate(char16_t unit) {
     return unit >= 0xD800 && unit <= 0xDBFF;
@@ -96,6 +96,7 @@ void ConsoleKeyTranslator::unknown(std::vector<InputEvent>& out) {
 void ConsoleKeyTranslator::character(char32_t code_point, int repeat,
                                      std::vector<InputEvent>& out) {
     InputEvent event{InputEvent::Kind::key, Key{}};
+    // The console gives Ctrl+C and Ctrl+Enter as the bytes a terminal sends for them.
     if (code_point == CTRL_C) {
         event = InputEvent{InputEvent::Kind::break_request, Key{}};
     } else if (code_point == LINE_FEED) {

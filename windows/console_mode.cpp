@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/renderer.hpp"
 #include "backend/stream_terminal.hpp"
 #include "backend/terminal_view.hpp"
 #include "windows/console_cells.hpp"
@@ -116,8 +117,7 @@ class ConsoleMode final : public Terminal {
             return 0;
         }
         // The cursor is left visible where the console's cursor stands.
-        Screen last = screen;
-        last.cursor_visible = true;
+        const Screen last = lastScreen(screen, true);
         show(last);
         if (!fits_) {
             showCropped(last);
@@ -185,7 +185,7 @@ class ConsoleMode final : public Terminal {
             size_ = size;
             left_ = window.Left;
             top_ = window.Top;
-            fits_ = size.columns >= SCREEN_COLUMNS && size.rows >= SCROLL_ROWS;
+            fits_ = screenFits(size);
             known_ = false;
             notice_shown_ = false;
             clearWindow();
@@ -213,7 +213,7 @@ class ConsoleMode final : public Terminal {
             showNotice();
             return;
         }
-        const int rows = size_.rows >= SCREEN_ROWS ? SCREEN_ROWS : SCROLL_ROWS;
+        const int rows = shownScreenRows(size_.rows);
         std::vector<CHAR_INFO> cells(static_cast<std::size_t>(rows) * SCREEN_COLUMNS);
         bool changed = !known_;
         for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -267,7 +267,7 @@ class ConsoleMode final : public Terminal {
     // the cursor at the start of the line below it: how the program leaves such a console.
     void showCropped(const Screen& screen) const {
         clearWindow();
-        const int rows = std::min(SCREEN_ROWS, size_.rows - 1);
+        const int rows = croppedScreenRows(size_);
         const int columns = std::min(SCREEN_COLUMNS, size_.columns);
         for (int row = 1; row <= rows; ++row) {
             std::wstring text;

@@ -74,7 +74,9 @@ TEST(FieldsTest, JsonStringsEscapedAndValidUtf8) {
     for (const auto& c : cases) {
         std::string out = "x";
         appendJsonString(out, c.text);
-        EXPECT_EQ(out, "x" + std::string(c.json)) << c.text;
+        std::string expected = "x";
+        expected += c.json;
+        EXPECT_EQ(out, expected) << c.text;
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace copyspeed {
 namespace {
@@ -11,6 +13,15 @@ namespace {
 // the source holds one.
 std::string bidi(unsigned char second, unsigned char third) {
     return {'\xe2', static_cast<char>(second), static_cast<char>(third)};
+}
+
+// The pieces of a name one after another.
+std::string joined(std::initializer_list<std::string_view> pieces) {
+    std::string name;
+    for (const std::string_view piece : pieces) {
+        name += piece;
+    }
+    return name;
 }
 
 TEST(QuotingTest, FileNamesAreQuotedAsCoreutilsQuotesThem) {
@@ -77,11 +88,12 @@ TEST(QuotingTest, BidirectionalControlsAreEscaped) {
         std::string name;
         std::string quoted;
     } cases[] = {
-        {"a" + bidi(0x80, 0x8e) + "b", R"('a'$'\342\200\216''b')"},
+        {joined({"a", bidi(0x80, 0x8e), "b"}), R"('a'$'\342\200\216''b')"},
         {bidi(0x80, 0x8f), R"(''$'\342\200\217')"},
         {bidi(0x80, 0xaa), R"(''$'\342\200\252')"},
-        {"txt." + bidi(0x80, 0xae) + "exe", R"('txt.'$'\342\200\256''exe')"},
-        {bidi(0x81, 0xa6) + "x" + bidi(0x81, 0xa9), R"(''$'\342\201\246''x'$'\342\201\251')"},
+        {joined({"txt.", bidi(0x80, 0xae), "exe"}), R"('txt.'$'\342\200\256''exe')"},
+        {joined({bidi(0x81, 0xa6), "x", bidi(0x81, 0xa9)}),
+         R"(''$'\342\201\246''x'$'\342\201\251')"},
         {bidi(0x81, 0xa7) + bidi(0x81, 0xa8), R"(''$'\342\201\247\342\201\250')"},
         // Their neighbours are printable: zero width joiner, narrow no-break space, U+2065.
         {"\xe2\x80\x8d", "\xe2\x80\x8d"},
@@ -189,7 +201,7 @@ TEST(QuotingTest, VisibleTextShowsWhatTheQuotingEscapes) {
         {"copy.txt", "copy.txt"},
         {"a b'c\"$", "a b'c\"$"},
         {"caf\xc3\xa9", "caf\xc3\xa9"},
-        {"txt." + bidi(0x80, 0xae) + "exe", "txt.<U+202E>exe"},
+        {joined({"txt.", bidi(0x80, 0xae), "exe"}), "txt.<U+202E>exe"},
         {bidi(0x80, 0x8e) + bidi(0x81, 0xa9), "<U+200E><U+2069>"},
         {"a\nb\x1b]0;x\x07", "a<U+000A>b<U+001B>]0;x<U+0007>"},
         {"\x7f\xc2\x85", "<U+007F><U+0085>"},

@@ -4,8 +4,10 @@
 
 #include <cctype>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <random>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -82,6 +84,25 @@ const Condition CONDITIONS[] = {
     {"clipped", with([](Sending& s) { s.drive = 3.0; })},
 };
 
+// The samples played in blocks of `block`; from the `short_from`th play on, one sample short, as
+// a file cut while it is heard.
+Samples inBlocks(const std::vector<float>& samples, std::int32_t rate, std::size_t block,
+                 int short_from = 0) {
+    auto plays = std::make_shared<int>(0);
+    return {[&samples, block, short_from, plays](const SampleSink& sink) {
+                const bool cut = short_from > 0 && ++*plays >= short_from;
+                const std::size_t size = samples.size() - (cut ? 1 : 0);
+                for (std::size_t start = 0; start < size; start += block) {
+                    if (!sink(std::span<const float>(samples).subspan(
+                            start, std::min(block, size - start)))) {
+                        break;
+                    }
+                }
+                return true;
+            },
+            samples.size(), rate};
+}
+
 class HearingTest : public ::testing::TestWithParam<Condition> {};
 
 TEST_P(HearingTest, GivesTheTextAndBothSpeedsWithinOnePercent) {
@@ -104,6 +125,14 @@ TEST_P(HearingTest, GivesTheTextAndBothSpeedsWithinOnePercent) {
                 << hearing.character_wpm << " for " << recording.character_wpm;
             EXPECT_NEAR(hearing.overall_wpm / recording.overall_wpm, 1.0, 0.01)
                 << hearing.overall_wpm << " for " << recording.overall_wpm;
+            // Heard in plays of odd blocks with no envelope kept: every figure the same.
+            const Hearing played =
+                hearMorse(inBlocks(recording.samples, sending.rate, std::size_t{997} * seed), 0);
+            EXPECT_EQ(played.outcome, hearing.outcome);
+            EXPECT_EQ(played.text, hearing.text);
+            EXPECT_EQ(played.tone_hz, hearing.tone_hz);
+            EXPECT_EQ(played.character_wpm, hearing.character_wpm);
+            EXPECT_EQ(played.overall_wpm, hearing.overall_wpm);
         }
     }
 }
@@ -142,6 +171,21 @@ TEST(HearingOutcomeTest, ARecordingWithoutASendingHasNoMorse) {
           std::tuple{"five characters", generate(five).samples, HearingOutcome::decoded},
           std::tuple{"empty", std::vector<float>{}, HearingOutcome::no_morse}}) {
         EXPECT_EQ(hearMorse(samples, 8000).outcome, outcome) << name;
+    }
+}
+
+// A recording that gives fewer samples at a later play than at the first is no recording heard,
+// whichever play it is.
+TEST(HearingOutcomeTest, ARecordingCutWhileItIsHeardIsUnreadable) {
+    Sending sending;
+    sending.text = "CQ CQ DE W1AW K";
+    const auto recording = generate(sending);
+    ASSERT_EQ(hearMorse(inBlocks(recording.samples, sending.rate, 4096), 0).outcome,
+              HearingOutcome::decoded);
+    for (int play = 1; play <= 8; ++play) {
+        EXPECT_EQ(hearMorse(inBlocks(recording.samples, sending.rate, 4096, play), 0).outcome,
+                  HearingOutcome::unreadable)
+            << "cut from play " << play;
     }
 }
 

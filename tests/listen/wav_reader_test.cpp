@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -183,6 +184,21 @@ TEST(WavReaderTest, EveryFormHoldsTheSendingAsHeard) {
         const auto& recording = std::get<Recording>(read);
         EXPECT_EQ(recording.rate, c.rate) << c.name;
         EXPECT_EQ(recording.samples.size(), made.samples.size()) << c.name;
+        // Opened to be heard in plays, the same file gives the same samples at every play.
+        const std::string file = wavFile(made.samples, c.rate, c.layout);
+        const auto opened = openWav(bytesInMemory(file));
+        ASSERT_TRUE(std::holds_alternative<Samples>(opened)) << c.name;
+        const auto& samples = std::get<Samples>(opened);
+        EXPECT_EQ(samples.rate, c.rate) << c.name;
+        EXPECT_EQ(samples.count, recording.samples.size()) << c.name;
+        for (int play = 0; play < 2; ++play) {
+            std::vector<float> played;
+            EXPECT_TRUE(samples.play([&](std::span<const float> part) {
+                played.insert(played.end(), part.begin(), part.end());
+                return true;
+            })) << c.name;
+            EXPECT_EQ(played, recording.samples) << c.name;
+        }
         const Hearing hearing = hearMorse(recording.samples, recording.rate);
         EXPECT_EQ(hearing.text, sending.text) << c.name;
         EXPECT_NEAR(hearing.character_wpm / made.character_wpm, 1.0, 0.01) << c.name;
@@ -250,6 +266,20 @@ TEST(WavReaderTest, ADataChunkThatEndsEarlyGivesItsWholeFrames) {
     const auto read = readBytes(file.substr(0, 44 + 6 * 10 + 4));
     ASSERT_TRUE(std::holds_alternative<Recording>(read));
     EXPECT_EQ(std::get<Recording>(read).samples.size(), 10U);
+}
+
+// Heard in plays, a file is bounded by what it holds, not by memory: a data chunk declared at
+// nearly 4 GiB (refused when held in memory) gives the frames there are.
+TEST(WavReaderTest, AFileOpenedInPlaysHoldsWhatItsSizeHolds) {
+    std::string file = wavFile(std::vector<float>(100, 0.1F), 8000, {});
+    file.replace(40, 4, std::string("\xF0\xFF\xFF\xFF", 4));
+    EXPECT_EQ(std::get<RecordingFault>(readBytes(file)), RecordingFault::too_long);
+    const auto opened = openWav(bytesInMemory(file));
+    ASSERT_TRUE(std::holds_alternative<Samples>(opened));
+    EXPECT_EQ(std::get<Samples>(opened).count, 100U);
+    const auto cut = openWav(bytesInMemory(std::string_view(file).substr(0, 44 + 2 * 60 + 1)));
+    ASSERT_TRUE(std::holds_alternative<Samples>(cut));
+    EXPECT_EQ(std::get<Samples>(cut).count, 60U);
 }
 
 TEST(WavReaderTest, AReadErrorIsSaidAsOne) {

@@ -361,7 +361,8 @@ TEST(OptionsTest, HelpShowsEveryOptionOfTheTable) {
                          "       [--title TEXT] FILE...\n"));
     EXPECT_NE(help.find("\n  -h, --help\n"), std::string::npos);
     for (const CommandOption& option : OPTIONS) {
-        const std::string line = " " + std::string(option.name);
+        std::string line = " ";
+        line += option.name;
         EXPECT_NE(help.find(line), std::string::npos) << option.name;
         EXPECT_NE(help.find(option.help), std::string::npos) << option.name;
     }

@@ -39,6 +39,12 @@ TEST(ControlEvents, CtrlCAndCtrlBreakAreTheBreakAndTheConsolesEndTheTermination)
     }
 }
 
+// A descriptor's handle, as the stream mode takes it; the C runtime gives it as an integer.
+void* handleOf(int descriptor) {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    return reinterpret_cast<void*>(_get_osfhandle(descriptor));
+}
+
 // The stream mode on a pipe that stays open and silent: an event of the handler's, scripted from
 // another thread, ends the wait.
 Terminal::Input inputAfterEvent(std::uint32_t type) {
@@ -47,9 +53,7 @@ Terminal::Input inputAfterEvent(std::uint32_t type) {
     std::FILE* output = std::tmpfile();
     Terminal::Input input;
     {
-        const auto terminal =
-            openStreamMode(reinterpret_cast<void*>(_get_osfhandle(ends[0])),
-                           reinterpret_cast<void*>(_get_osfhandle(_fileno(output))));
+        const auto terminal = openStreamMode(handleOf(ends[0]), handleOf(_fileno(output)));
         std::thread handler([type] {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             handleControlEvent(type);

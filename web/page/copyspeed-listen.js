@@ -239,6 +239,7 @@
   const error = element('listen-error');
   const figures = element('listen-figures');
   const note = element('listen-note');
+  const ratioHint = element('listen-ratio');
 
   const STAGES = {
     reading: 'Reading the recording',
@@ -323,6 +324,7 @@
     error.textContent = '';
     showFigures([]);
     note.textContent = '';
+    ratioHint.textContent = '';
     status.textContent = `Hearing ${name}\u2026`;
     showProgress({ stage: 'reading', done: 0, total: file.size });
     working.hidden = false;
@@ -358,6 +360,13 @@
     }
     const shown = rows(heard, answer.speed);
     showFigures(shown);
+    if (heard.status === 'decoded' && heard.ratio !== null) {
+      ratioHint.textContent = `With the keyer set to ${answer.speed} WPM, type ${decimals(heard.ratio)} ` +
+        'at copyspeed\u2019s ratio screen.';
+    } else if (heard.status === 'ratio-out-of-range') {
+      ratioHint.textContent = `The ratio to ${answer.speed} WPM is outside 0.1 to 1.9, which the ratio ` +
+        'screen does not take: is the keyer speed right?';
+    }
     status.textContent = `${name}: ${shown.map(([term, value]) => `${term} = ${value}`).join('. ')}.`;
   }
 
