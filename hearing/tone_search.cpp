@@ -1,6 +1,7 @@
 #include "hearing/tone_search.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <numbers>
@@ -85,25 +86,46 @@ std::vector<std::vector<double>> windowedBlocks(const BlockTaker& taker) {
     return blocks;
 }
 
-// Goertzel's algorithm: the power of one frequency in a block.
-double goertzelPower(const std::vector<double>& block, double cycles_per_sample) {
-    const double coefficient = 2.0 * std::cos(2.0 * std::numbers::pi * cycles_per_sample);
-    double previous = 0.0;
-    double before = 0.0;
+// Goertzel's algorithm: the power of each of GOERTZEL_LANES frequencies in a block, side by side
+// in one loop (each frequency's recurrence is its own, as if alone; the lanes only let the
+// processor work on them at once).
+constexpr std::size_t GOERTZEL_LANES = 4;
+using Lanes = std::array<double, GOERTZEL_LANES>;
+
+Lanes goertzelPowers(const std::vector<double>& block, const Lanes& coefficient) {
+    Lanes previous{};
+    Lanes before{};
     for (const double value : block) {
-        const double current = value + coefficient * previous - before;
-        before = previous;
-        previous = current;
+        for (std::size_t lane = 0; lane < GOERTZEL_LANES; ++lane) {
+            const double current = value + coefficient[lane] * previous[lane] - before[lane];
+            before[lane] = previous[lane];
+            previous[lane] = current;
+        }
     }
-    return previous * previous + before * before - coefficient * previous * before;
+    Lanes powers{};
+    for (std::size_t lane = 0; lane < GOERTZEL_LANES; ++lane) {
+        powers[lane] = previous[lane] * previous[lane] + before[lane] * before[lane] -
+                       coefficient[lane] * previous[lane] * before[lane];
+    }
+    return powers;
 }
 
+// Each frequency's power summed over the blocks in their order.
 std::vector<double> summedPowers(const std::vector<std::vector<double>>& blocks,
                                  const std::vector<double>& frequencies, double rate) {
     std::vector<double> powers(frequencies.size(), 0.0);
-    for (std::size_t index = 0; index < frequencies.size(); ++index) {
+    for (std::size_t first = 0; first < frequencies.size(); first += GOERTZEL_LANES) {
+        const std::size_t lanes = std::min(GOERTZEL_LANES, frequencies.size() - first);
+        Lanes coefficient{};
+        for (std::size_t lane = 0; lane < lanes; ++lane) {
+            const double cycles_per_sample = frequencies[first + lane] / rate;
+            coefficient[lane] = 2.0 * std::cos(2.0 * std::numbers::pi * cycles_per_sample);
+        }
         for (const auto& block : blocks) {
-            powers[index] += goertzelPower(block, frequencies[index] / rate);
+            const Lanes block_powers = goertzelPowers(block, coefficient);
+            for (std::size_t lane = 0; lane < lanes; ++lane) {
+                powers[first + lane] += block_powers[lane];
+            }
         }
     }
     return powers;
