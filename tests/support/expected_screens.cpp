@@ -20,14 +20,17 @@ std::string_view takeLine(std::string_view& text) {
 // The lines of the screen of that name, from the one after its heading to the blank line or the
 // end of the file that ends it.
 std::vector<std::string_view> screenLines(std::string_view name) {
-    const std::string heading = "[" + std::string(name) + "]";
+    std::string heading = "[";
+    heading += name;
+    heading += ']';
     std::string_view text = EXPECTED_SCREENS_TEXT;
     bool found = false;
     while (!found && !text.empty()) {
         found = takeLine(text) == heading;
     }
     if (!found) {
-        throw std::out_of_range("no screen " + heading + " in tests/support/screens.txt");
+        heading += " is no screen of tests/support/screens.txt";
+        throw std::out_of_range(heading);
     }
     std::vector<std::string_view> lines;
     for (std::string_view line = takeLine(text); !line.empty(); line = takeLine(text)) {
@@ -40,7 +43,9 @@ std::vector<std::string_view> screenLines(std::string_view name) {
 std::pair<std::string_view, std::string_view> splitAtBar(std::string_view line) {
     const std::size_t bar = line.find('|');
     if (bar == std::string_view::npos) {
-        throw std::invalid_argument("no | in the line " + std::string(line));
+        std::string message = "no | in the line ";
+        message += line;
+        throw std::invalid_argument(message);
     }
     return {line.substr(0, bar), line.substr(bar + 1)};
 }
@@ -51,7 +56,9 @@ int number(std::string_view digits) {
 
 void fillIn(std::string& text, std::initializer_list<ScreenValue> values) {
     for (const ScreenValue& value : values) {
-        const std::string key = "{" + std::string(value.name) + "}";
+        std::string key = "{";
+        key += value.name;
+        key += '}';
         for (std::size_t at = text.find(key); at != std::string::npos;
              at = text.find(key, at + value.value.size())) {
             text.replace(at, key.size(), value.value);
@@ -84,7 +91,9 @@ ScreenCursor expectedCursor(std::string_view name) {
             return {number(row), number(column)};
         }
     }
-    throw std::out_of_range("no cursor for the screen " + std::string(name));
+    std::string message = "no cursor for the screen ";
+    message += name;
+    throw std::out_of_range(message);
 }
 
 }  // namespace copyspeed::test_support
