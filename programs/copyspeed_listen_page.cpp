@@ -1,6 +1,7 @@
 // The score page's way into copyspeed-listen: the same command line and the same run, with the
 // recording handed over from JavaScript instead of read from a file: a WAV file's bytes read a
-// chunk at a time through the program's own WAV reader, or samples that the browser decoded.
+// chunk at a time through the program's own WAV reader, heard in plays from the file as the
+// command line hears it, or samples that the browser decoded, held in memory.
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -9,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -27,21 +29,27 @@ using emscripten::val;
 constexpr std::string_view PROGRAM = "copyspeed-listen";
 constexpr std::size_t WAV_HEAD_BYTES = 12;
 
-// The bytes of `chunk_at(offset)` (a Uint8Array from `offset`, empty at the end, or null when
-// the file cannot be read) as the WAV reader takes them.
-class ChunkSource {
+// The file of `chunk_at(offset)` (the bytes from `offset` as a Uint8Array, empty at the end, or
+// null when the file cannot be read) read from any place, as the WAV reader reads a file.
+class ChunkFile {
   public:
-    explicit ChunkSource(val chunk_at) : chunk_at_(std::move(chunk_at)) {}
+    explicit ChunkFile(val chunk_at) : chunk_at_(std::move(chunk_at)) {}
+
+    void seek(double offset) {
+        chunk_.clear();
+        used_ = 0;
+        next_ = offset;
+    }
 
     std::ptrdiff_t read(char* data, std::size_t size) {
         if (used_ == chunk_.size()) {
-            const val next = chunk_at_(offset_);
+            const val next = chunk_at_(next_);
             if (next.isNull()) {
                 return -1;
             }
             chunk_ = next.as<std::string>();
             used_ = 0;
-            offset_ += static_cast<double>(chunk_.size());
+            next_ += static_cast<double>(chunk_.size());
         }
         const std::size_t taken = std::min(size, chunk_.size() - used_);
         std::memcpy(data, chunk_.data() + used_, taken);
@@ -53,19 +61,23 @@ class ChunkSource {
     val chunk_at_;
     std::string chunk_;
     std::size_t used_ = 0;
-    double offset_ = 0;
+    double next_ = 0;
 };
 
-// A WAV file as the command line reads one; any other is in no format this build reads.
-copyspeed::RecordingRead readChunks(const val& chunk_at) {
-    ChunkSource chunks(chunk_at);
-    const copyspeed::ByteSource source = [&chunks](char* data, std::size_t size) {
-        return chunks.read(data, size);
-    };
+// A WAV file of `size` bytes heard in plays as the command line hears one; any other is in no
+// format this build reads.
+copyspeed::RecordingRead readChunks(const val& chunk_at, std::uint64_t size) {
+    const auto chunks = std::make_shared<ChunkFile>(chunk_at);
+    const copyspeed::RereadableBytes file{
+        [chunks](std::uint64_t offset) {
+            chunks->seek(static_cast<double>(offset));
+            return true;
+        },
+        [chunks](char* data, std::size_t wanted) { return chunks->read(data, wanted); }, size};
     std::string head(WAV_HEAD_BYTES, '\0');
     std::size_t have = 0;
     while (have < head.size()) {
-        const std::ptrdiff_t count = source(head.data() + have, head.size() - have);
+        const std::ptrdiff_t count = file.read(head.data() + have, head.size() - have);
         if (count < 0) {
             return std::make_error_code(std::errc::io_error);
         }
@@ -78,14 +90,14 @@ copyspeed::RecordingRead readChunks(const val& chunk_at) {
     if (!copyspeed::isWav(head)) {
         return copyspeed::RecordingFault::unknown_format;
     }
-    auto recording = copyspeed::readWav(head, source);
-    if (const auto* fault = std::get_if<copyspeed::RecordingFault>(&recording)) {
+    auto opened = copyspeed::openWav(file);
+    if (const auto* fault = std::get_if<copyspeed::RecordingFault>(&opened)) {
         if (*fault == copyspeed::RecordingFault::read_error) {
             return std::make_error_code(std::errc::io_error);
         }
         return *fault;
     }
-    return copyspeed::heldSamples(std::move(std::get<copyspeed::Recording>(recording)));
+    return std::move(std::get<copyspeed::Samples>(opened));
 }
 
 // Samples of one channel (a Float32Array) at `rate`, held to the command line's limits.
@@ -106,7 +118,8 @@ copyspeed::RecordingRead readSamples(const val& samples, std::int32_t rate) {
 
 copyspeed::RecordingRead readSource(const val& source) {
     if (source.hasOwnProperty("chunkAt")) {
-        return readChunks(source["chunkAt"]);
+        return readChunks(source["chunkAt"],
+                          static_cast<std::uint64_t>(source["size"].as<double>()));
     }
     if (source.hasOwnProperty("samples")) {
         return readSamples(source["samples"], source["rate"].as<std::int32_t>());
@@ -116,7 +129,7 @@ copyspeed::RecordingRead readSource(const val& source) {
 }
 
 // What `copyspeed-listen --format json ARGUMENTS... -- NAME` says of the recording `source`:
-// {chunkAt} (see ChunkSource), {samples, rate} (one channel), or {tooLong}: a file too long to
+// {chunkAt, size} (see ChunkFile), {samples, rate} (one channel), or {tooLong}: a file too long to
 // decode (true) or one the browser could not decode (false). The answer: {output, status,
 // complaint, speed} (the JSON line, the exit status, what it says on standard error or "", and
 // the speed setting as read, or null), or {refused}: the message of a refused command line.
