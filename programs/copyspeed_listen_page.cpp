@@ -1,6 +1,8 @@
 // The score page's way into copyspeed-listen: the same command line and the same run, with the
 // recording handed over from JavaScript instead of read from a file: a WAV file's bytes read a
-// chunk at a time through the program's own WAV reader, or samples that the browser decoded.
+// chunk at a time through the program's own WAV reader, again at each of the hearing's plays (so
+// that a long recording is heard in small memory, as on the command line), or samples that the
+// browser decoded.
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -9,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -33,6 +36,12 @@ class ChunkSource {
   public:
     explicit ChunkSource(val chunk_at) : chunk_at_(std::move(chunk_at)) {}
 
+    void seek(std::uint64_t offset) {
+        offset_ = static_cast<double>(offset);
+        chunk_.clear();
+        used_ = 0;
+    }
+
     std::ptrdiff_t read(char* data, std::size_t size) {
         if (used_ == chunk_.size()) {
             const val next = chunk_at_(offset_);
@@ -56,16 +65,21 @@ class ChunkSource {
     double offset_ = 0;
 };
 
-// A WAV file as the command line reads one; any other is in no format this build reads.
-copyspeed::RecordingRead readChunks(const val& chunk_at) {
-    ChunkSource chunks(chunk_at);
-    const copyspeed::ByteSource source = [&chunks](char* data, std::size_t size) {
-        return chunks.read(data, size);
-    };
+// A WAV file of `size` bytes as the command line opens one; any other is in no format this build
+// reads.
+copyspeed::RecordingRead openChunks(const val& chunk_at, double size) {
+    const auto chunks = std::make_shared<ChunkSource>(chunk_at);
+    const copyspeed::RereadableBytes bytes{
+        [chunks](std::uint64_t offset) {
+            chunks->seek(offset);
+            return true;
+        },
+        [chunks](char* data, std::size_t wanted) { return chunks->read(data, wanted); },
+        static_cast<std::uint64_t>(size)};
     std::string head(WAV_HEAD_BYTES, '\0');
     std::size_t have = 0;
     while (have < head.size()) {
-        const std::ptrdiff_t count = source(head.data() + have, head.size() - have);
+        const std::ptrdiff_t count = bytes.read(head.data() + have, head.size() - have);
         if (count < 0) {
             return std::make_error_code(std::errc::io_error);
         }
@@ -78,14 +92,14 @@ copyspeed::RecordingRead readChunks(const val& chunk_at) {
     if (!copyspeed::isWav(head)) {
         return copyspeed::RecordingFault::unknown_format;
     }
-    auto recording = copyspeed::readWav(head, source);
-    if (const auto* fault = std::get_if<copyspeed::RecordingFault>(&recording)) {
+    auto opened = copyspeed::openWav(bytes);
+    if (const auto* fault = std::get_if<copyspeed::RecordingFault>(&opened)) {
         if (*fault == copyspeed::RecordingFault::read_error) {
             return std::make_error_code(std::errc::io_error);
         }
         return *fault;
     }
-    return copyspeed::heldSamples(std::move(std::get<copyspeed::Recording>(recording)));
+    return std::move(std::get<copyspeed::Samples>(opened));
 }
 
 // Samples of one channel (a Float32Array) at `rate`, held to the command line's limits.
@@ -106,7 +120,7 @@ copyspeed::RecordingRead readSamples(const val& samples, std::int32_t rate) {
 
 copyspeed::RecordingRead readSource(const val& source) {
     if (source.hasOwnProperty("chunkAt")) {
-        return readChunks(source["chunkAt"]);
+        return openChunks(source["chunkAt"], source["size"].as<double>());
     }
     if (source.hasOwnProperty("samples")) {
         return readSamples(source["samples"], source["rate"].as<std::int32_t>());
@@ -116,10 +130,11 @@ copyspeed::RecordingRead readSource(const val& source) {
 }
 
 // What `copyspeed-listen --format json ARGUMENTS... -- NAME` says of the recording `source`:
-// {chunkAt} (see ChunkSource), {samples, rate} (one channel), or {tooLong}: a file too long to
-// decode (true) or one the browser could not decode (false). The answer: {output, status,
-// complaint, speed} (the JSON line, the exit status, what it says on standard error or "", and
-// the speed setting as read, or null), or {refused}: the message of a refused command line.
+// {chunkAt, size} (see ChunkSource; size: the file's bytes), {samples, rate} (one channel), or
+// {tooLong}: a file too long to decode (true) or one the browser could not decode (false). The
+// answer: {output, status, complaint, speed} (the JSON line, the exit status, what it says on
+// standard error or "", and the speed setting as read, or null), or {refused}: the message of a
+// refused command line.
 val listenTo(const val& arguments, const std::string& name, const val& source) {
     std::vector<std::string> words = emscripten::vecFromJSArray<std::string>(arguments);
     words.insert(words.end(), {"--format=json", "--", name});
