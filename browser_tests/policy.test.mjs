@@ -64,6 +64,12 @@ const PAGES = [
       await (await page.$('#copies')).uploadFile(copy);
       await page.waitForFunction(() => document.querySelectorAll('#scores tbody tr').length === 1,
         { timeout: 10000 });
+      // Its audio's worker makes a recording, its listening worker hears it.
+      const ratio = await page.evaluate(async () => {
+        const { wav, listen } = window.copyspeedAudio;
+        return (await listen(await wav('PARIS PARIS', { speed: 20 }), { speed: 20 })).ratio;
+      });
+      assert.equal(ratio, 1);
     },
   },
 ];

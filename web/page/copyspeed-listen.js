@@ -16,6 +16,7 @@
 (() => {
   // The rate of a decoding whose file does not say its own.
   const DECODING_RATE = 48000;
+  // The rates the command line reads; a file that says another is decoded at DECODING_RATE.
   const RATE_MIN = 8000;
   const RATE_MAX = 192000;
   // The most bytes of a file other than WAV that are decoded, as the command line reads them.
@@ -189,7 +190,8 @@
 
   // Hears `recording` (a File, Blob, Uint8Array or ArrayBuffer) named `name` with `options`:
   // {type: 'heard', output, status, complaint, speed, decoding} (decoding: null for a WAV file, else
-  // {rate, own}, or {failed} when the browser could not decode it), {type: 'refused', message},
+  // {rate, own}, {failed} when the browser could not decode it, or {tooLong} for a file longer than
+  // the command line reads), {type: 'refused', message},
   // {type: 'cancelled'} or {type: 'failed', message}. onProgress hears the worker's progress and
   // {stage: 'decoding'}.
   async function hear(recording, name, options, onProgress) {
@@ -209,7 +211,7 @@
       return { ...first, type: 'heard', decoding: { failed: true } };
     }
     if (decoding.tooLong) {
-      return { ...(await ask({ type: 'samples', args, name, tooLong: true })), decoding: null };
+      return { ...(await ask({ type: 'samples', args, name, tooLong: true })), decoding: { tooLong: true } };
     }
     const answer = await ask({ type: 'samples', args, name, channels: decoding.channels, rate: decoding.rate },
       onProgress, decoding.channels.map((channel) => channel.buffer));
@@ -286,6 +288,9 @@
     }
     if (decoding.failed) {
       return 'Not a WAV file, and this browser could not decode it.';
+    }
+    if (decoding.tooLong) {
+      return 'Not a WAV file, and longer than copyspeed-listen decodes: not decoded.';
     }
     return decoding.own
       ? `Decoded by this browser at the file\u2019s own rate, ${decoding.rate} Hz.`
