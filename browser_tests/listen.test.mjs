@@ -289,16 +289,16 @@ describe('the score page\'s hearing of a recording', () => {
     assert.equal(error, expected.stderr.trim());
     assert.equal(await page.evaluate(() => document.querySelectorAll('#listen img, #listen b').length), 0);
     assert.equal(await page.evaluate(() => window.injected), undefined);
-    // A file of more bytes than the command line decodes (sparse: nothing is written) is refused
-    // before the browser decodes it, with the command line's message.
+    // A file other than WAV of more bytes than the page has the browser decode in memory (sparse:
+    // nothing is written) is refused before it is decoded, with the command line's words for a
+    // recording too long (the command line itself streams such a file through libsndfile).
     const huge = 'huge.mp3';
     const hugePath = path.join(scratch, huge);
     fs.closeSync(fs.openSync(hugePath, 'w'));
     fs.truncateSync(hugePath, 2 ** 28 + 1);
     await choose(page, hugePath);
     const refused = await shown(page);
-    assert.equal(refused.error, listened([huge]).stderr.trim());
-    assert.match(refused.error, /longer than this program reads/);
+    assert.equal(refused.error, `copyspeed-listen: ${huge}: longer than this program reads`);
     assert.equal(await page.$eval('#listen-note', (p) => p.textContent),
       'Not a WAV file, and longer than copyspeed-listen decodes: not decoded.');
     // A refused speed: the command line's message, nothing heard.
