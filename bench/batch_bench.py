@@ -10,16 +10,17 @@ counts and /usr/bin/time for peak memory.
 """
 
 import argparse
+import os
 import random
 import re
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 from pathlib import Path
 
-from pseudo_terminal import Pty
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from tests.support.pseudo_terminal import Pty, copy_lines  # noqa: E402
 
 LETTERS = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ     "
 SETTINGS_KEYS = b"x\r\r20\r1\r"  # title, bits per word, menu, speed, ratio
@@ -130,18 +131,8 @@ def paste_polls(program: str, size: int) -> tuple[int, int]:
         pty.write(SETTINGS_KEYS)
         pty.drain()
         before = len(traced_calls(trace))
-        line = b"paris " * 13 + b"\r"
-        data = line * (size // len(line))
-        writer = threading.Thread(target=lambda: [pty.write(data[i:i + 4096])
-                                                  for i in range(0, len(data), 4096)])
-        writer.start()
-        while writer.is_alive():
-            pty.drain(0.05)
-        writer.join()
-        last_change, ticks = time.perf_counter(), pty.cpu_ticks()
-        while time.perf_counter() - last_change < 1.0:
-            if pty.drain(0.05) or pty.cpu_ticks() != ticks:
-                last_change, ticks = time.perf_counter(), pty.cpu_ticks()
+        pty.paste(copy_lines(size))
+        pty.until_idle(1.0)
         calls = traced_calls(trace)[before:]
         pty.close()
     polls = sum(1 for call in calls if re.search(r"\s(p?poll)\(", call))

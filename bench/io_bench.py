@@ -13,10 +13,10 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
-from pseudo_terminal import Pty
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from tests.support.pseudo_terminal import Pty, copy_lines  # noqa: E402
 
 PROGRAM = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/copyspeed")
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
@@ -77,21 +77,11 @@ def paste(size: int) -> tuple[float, int]:
     app.drain()
     app.write(b"x\r\r20\r1\r")
     app.drain()
-    line = b"paris " * 13 + b"\r"
-    data = line * (size // len(line))
+    data = copy_lines(size)
     start = time.perf_counter()
-    writer = threading.Thread(target=lambda: [app.write(data[i:i + 4096])
-                                              for i in range(0, len(data), 4096)])
-    writer.start()
-    while writer.is_alive():
-        app.drain(0.05)
-    writer.join()
+    app.paste(data)
     # Done when the program has used no processor time for a while and written nothing more.
-    last_change, ticks = time.perf_counter(), app.cpu_ticks()
-    while time.perf_counter() - last_change < 0.5:
-        if app.drain(0.05) or app.cpu_ticks() != ticks:
-            last_change, ticks = time.perf_counter(), app.cpu_ticks()
-    elapsed = last_change - start
+    elapsed = app.until_idle(0.5) - start
     peak = app.status_value("VmHWM")
     app.close()
     return elapsed, peak

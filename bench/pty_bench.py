@@ -11,7 +11,8 @@ import select
 import sys
 import time
 
-from pseudo_terminal import Pty
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from tests.support.pseudo_terminal import Pty  # noqa: E402
 
 PROGRAM = sys.argv[1] if len(sys.argv) > 1 else "build/copyspeed"
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")

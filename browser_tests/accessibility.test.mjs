@@ -11,7 +11,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { pathToFileURL } from 'node:url';
-import { PAGE, ROOT, launchBrowser, newPage } from './browser.mjs';
+import { PAGE, ROOT, launchBrowser, newPage, setField } from './browser.mjs';
 
 const SCORE_PAGE = path.resolve(ROOT, process.env.COPYSPEED_SCORE_PAGE ?? 'build-web/copyspeed-score.html');
 // The native program, which makes the report held to the same rules.
@@ -30,13 +30,6 @@ function terminalAfter(keys, shows) {
     await page.waitForFunction((text) => window.copyspeedScreen().some((row) => row.includes(text)),
       { timeout: 5000 }, shows);
   };
-}
-
-async function setField(page, id, value) {
-  await page.$eval(`#${id}`, (input, text) => {
-    input.value = text;
-    input.dispatchEvent(new Event('input', { bubbles: true }));
-  }, value);
 }
 
 async function choose(page, id, files) {

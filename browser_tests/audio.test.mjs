@@ -11,14 +11,11 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
-import { pathToFileURL } from 'node:url';
+import { describe, test } from 'node:test';
 
-import { ROOT, launchBrowser, newPage } from './browser.mjs';
+import { ROOT, SCORE_PAGE, openScorePage, setField, sharedBrowser } from './browser.mjs';
 
-const PAGE = path.resolve(ROOT, process.env.COPYSPEED_SCORE_PAGE ?? 'build-web/copyspeed-score.html');
 const PROGRAM = path.resolve(ROOT, process.env.COPYSPEED_SEND ?? 'build/copyspeed-send');
 const LEGAL = 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,?/';
 
@@ -54,29 +51,10 @@ function randomCases(count) {
 
 const argumentsOf = (options) => Object.entries(options).map(([name, value]) => `--${name}=${value}`);
 
-let chromium;
-let scratch;
+const shared = sharedBrowser('audio', [SCORE_PAGE, PROGRAM]);
 
-before(async () => {
-  assert.ok(fs.existsSync(PAGE), `${PAGE} is missing: run scripts/build-web.sh`);
-  assert.ok(fs.existsSync(PROGRAM), `${PROGRAM} is missing: build the native programs`);
-  scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'copyspeed-audio-'));
-  chromium = await launchBrowser();
-});
-
-after(async () => {
-  await chromium?.close();
-  if (scratch) {
-    fs.rmSync(scratch, { recursive: true, force: true });
-  }
-});
-
-async function openPage() {
-  const page = await newPage(chromium.browser);
-  await page.setViewport({ width: 1400, height: 900 });
-  await page.goto(pathToFileURL(PAGE).href);
-  await page.waitForFunction(() => window.copyspeedAudio !== undefined);
-  return page;
+function openPage() {
+  return openScorePage(shared.chromium.browser, () => window.copyspeedAudio !== undefined);
 }
 
 // The page's bytes for a text and options: their length and SHA-256, or the message it rejects with.
@@ -90,13 +68,6 @@ function pageWav(page, text, options) {
       return { error: error.message };
     }
   }, text, options);
-}
-
-async function setField(page, id, value) {
-  await page.$eval(`#${id}`, (input, text) => {
-    input.value = text;
-    input.dispatchEvent(new Event('input', { bubbles: true }));
-  }, value);
 }
 
 describe('the score page\'s audio', () => {
@@ -135,7 +106,7 @@ describe('the score page\'s audio', () => {
 
   test('Download WAV gives the bytes of the sent text, a refusal stands at its field', async () => {
     const page = await openPage();
-    const sent = path.join(scratch, 'sent.txt');
+    const sent = path.join(shared.scratch, 'sent.txt');
     fs.writeFileSync(sent, 'CQ CQ DE W1AW\nK\n');
     assert.equal(await page.$eval('#audio-download', (button) => button.disabled), true);
     await (await page.$('#sent')).uploadFile(sent);
@@ -143,7 +114,7 @@ describe('the score page\'s audio', () => {
     await setField(page, 'audio-farnsworth', '12');
     await setField(page, 'audio-rate', '22050');
     await page.waitForFunction(() => !document.getElementById('audio-download').disabled);
-    const folder = fs.mkdtempSync(path.join(scratch, 'downloads-'));
+    const folder = fs.mkdtempSync(path.join(shared.scratch, 'downloads-'));
     const session = await page.createCDPSession();
     await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
     await page.click('#audio-download');
@@ -167,7 +138,7 @@ describe('the score page\'s audio', () => {
 
   test('Play shows the time sent until Stop', async () => {
     const page = await openPage();
-    const sent = path.join(scratch, 'paris.txt');
+    const sent = path.join(shared.scratch, 'paris.txt');
     fs.writeFileSync(sent, 'PARIS PARIS\n');
     await (await page.$('#sent')).uploadFile(sent);
     await setField(page, 'speed', '20');

@@ -1,16 +1,19 @@
 // Shared by the browser tests and the benchmark: Debian's chromium, headless, driven by
 // puppeteer-core (which downloads no browser), and the paths of what is tested.
+import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 export const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 export const PAGE = path.resolve(ROOT, process.env.COPYSPEED_PAGE ?? 'build-web/copyspeed.html');
 export const PAGE_URL = pathToFileURL(PAGE).href;
+export const SCORE_PAGE = path.resolve(ROOT, process.env.COPYSPEED_SCORE_PAGE ?? 'build-web/copyspeed-score.html');
 // The native program, whose stream-mode dump the page's screens are held to.
 export const NATIVE = path.resolve(ROOT, process.env.COPYSPEED ?? 'build/copyspeed');
 // The terminal that the page inlines, as web/package-lock.json pins it.
@@ -52,6 +55,43 @@ export async function launchBrowser() {
       fs.rmSync(profile, { recursive: true, force: true });
     },
   };
+}
+
+// What the tests of a file share, made before the first and removed after the last: a browser
+// (`shared.chromium`) and a scratch folder (`shared.scratch`), once the files `needed` are there.
+export function sharedBrowser(name, needed) {
+  const shared = {};
+  before(async () => {
+    for (const file of needed) {
+      assert.ok(fs.existsSync(file), `${file} is missing: run scripts/build-web.sh and build the native programs`);
+    }
+    shared.scratch = fs.mkdtempSync(path.join(os.tmpdir(), `copyspeed-${name}-`));
+    shared.chromium = await launchBrowser();
+  });
+  after(async () => {
+    await shared.chromium?.close();
+    if (shared.scratch) {
+      fs.rmSync(shared.scratch, { recursive: true, force: true });
+    }
+  });
+  return shared;
+}
+
+// The score page in a window of 1400 x 900, once `ready` (a function run in the page) holds.
+export async function openScorePage(browser, ready) {
+  const page = await newPage(browser);
+  await page.setViewport({ width: 1400, height: 900 });
+  await page.goto(pathToFileURL(SCORE_PAGE).href);
+  await page.waitForFunction(ready);
+  return page;
+}
+
+// A field given its text as typing gives it, with the input event that typing sends.
+export async function setField(page, id, value) {
+  await page.$eval(`#${id}`, (input, text) => {
+    input.value = text;
+    input.dispatchEvent(new Event('input', { bubbles: true }));
+  }, value);
 }
 
 // A page of its own, with the window the size of the 80 x 25 terminal and a margin.

@@ -14,14 +14,11 @@
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
-import { pathToFileURL } from 'node:url';
+import { describe, test } from 'node:test';
 
-import { ROOT, launchBrowser, newPage } from './browser.mjs';
+import { ROOT, SCORE_PAGE, openScorePage, sharedBrowser } from './browser.mjs';
 
-const PAGE = path.resolve(ROOT, process.env.COPYSPEED_SCORE_PAGE ?? 'build-web/copyspeed-score.html');
 const LISTEN = path.resolve(ROOT, process.env.COPYSPEED_LISTEN ?? 'build/copyspeed-listen');
 const SEND = path.resolve(ROOT, process.env.COPYSPEED_SEND ?? 'build/copyspeed-send');
 
@@ -29,7 +26,7 @@ const argumentsOf = (options) => Object.entries(options).map(([name, value]) => 
 
 // copyspeed-listen's output, error and status for `bytes` on standard input, or for a file.
 function listened(args, bytes) {
-  const run = spawnSync(LISTEN, args, { input: bytes, cwd: scratch, maxBuffer: 1 << 30 });
+  const run = spawnSync(LISTEN, args, { input: bytes, cwd: shared.scratch, maxBuffer: 1 << 30 });
   return { stdout: run.stdout.toString('utf8'), stderr: run.stderr.toString('utf8'), status: run.status };
 }
 
@@ -86,30 +83,10 @@ const RECORDINGS = [
 // The bytes of the recording of that name in the table.
 const recording = (name) => RECORDINGS.find((entry) => entry.name === name).bytes();
 
-let chromium;
-let scratch;
+const shared = sharedBrowser('listen', [SCORE_PAGE, LISTEN, SEND]);
 
-before(async () => {
-  for (const program of [PAGE, LISTEN, SEND]) {
-    assert.ok(fs.existsSync(program), `${program} is missing: run scripts/build-web.sh and build the native programs`);
-  }
-  scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'copyspeed-listen-'));
-  chromium = await launchBrowser();
-});
-
-after(async () => {
-  await chromium?.close();
-  if (scratch) {
-    fs.rmSync(scratch, { recursive: true, force: true });
-  }
-});
-
-async function openPage() {
-  const page = await newPage(chromium.browser);
-  await page.setViewport({ width: 1400, height: 900 });
-  await page.goto(pathToFileURL(PAGE).href);
-  await page.waitForFunction(() => window.copyspeedAudio?.listen !== undefined);
-  return page;
+function openPage() {
+  return openScorePage(shared.chromium.browser, () => window.copyspeedAudio?.listen !== undefined);
 }
 
 // The page's listen for bytes and options: the JSON object, or the message it rejects with.
@@ -188,16 +165,16 @@ describe('the score page\'s hearing of a recording', () => {
   test('other formats are decoded by the browser, at their own rate where their header says it', async (t) => {
     const page = await openPage();
     for (const { file, exact, note, rate = 44100, junk } of COMPRESSED) {
-      const wav = path.join(scratch, `cq${rate}.wav`);
+      const wav = path.join(shared.scratch, `cq${rate}.wav`);
       fs.writeFileSync(wav, sent('CQ CQ DE K2XYZ K', { speed: 24, rate, tone: 650 }));
-      const where = path.join(scratch, file);
-      const converted = spawnSync('sox', [wav, junk ? path.join(scratch, 'plain.mp3') : where]);
+      const where = path.join(shared.scratch, file);
+      const converted = spawnSync('sox', [wav, junk ? path.join(shared.scratch, 'plain.mp3') : where]);
       if (converted.error || converted.status !== 0) {
         t.diagnostic(`${file} left out: sox cannot write it here`);
         continue;
       }
       if (junk) {
-        fs.writeFileSync(where, Buffer.concat([Buffer.from('J'), fs.readFileSync(path.join(scratch, 'plain.mp3'))]));
+        fs.writeFileSync(where, Buffer.concat([Buffer.from('J'), fs.readFileSync(path.join(shared.scratch, 'plain.mp3'))]));
       }
       const bytes = fs.readFileSync(where);
       // The truth: the command line on the WAV file the other was made from.
@@ -250,7 +227,7 @@ describe('the score page\'s hearing of a recording', () => {
       { file: 'paris.wav', speed: '22', bytes: recording('the worked example, keyer set to 22'), hint: 'With the keyer set to 22 WPM, type 0.909 at copyspeed\u2019s ratio screen.' },
     ];
     for (const { file, speed, bytes, hint } of cases) {
-      const where = path.join(scratch, file);
+      const where = path.join(shared.scratch, file);
       fs.writeFileSync(where, bytes);
       const expected = listened([...(speed ? ['--speed', speed] : []), file]);
       await setSpeed(page, speed);
@@ -278,7 +255,7 @@ describe('the score page\'s hearing of a recording', () => {
   test('a name or file never becomes markup, and an unreadable file says why', async () => {
     const page = await openPage();
     const name = '<img src=x onerror="window.injected=1">.wav';
-    const where = path.join(scratch, name);
+    const where = path.join(shared.scratch, name);
     fs.writeFileSync(where, '<b>not audio</b>');
     await choose(page, where);
     const { figures, status, error } = await shown(page);
@@ -293,7 +270,7 @@ describe('the score page\'s hearing of a recording', () => {
     // nothing is written) is refused before it is decoded, with the command line's words for a
     // recording too long (the command line itself streams such a file through libsndfile).
     const huge = 'huge.mp3';
-    const hugePath = path.join(scratch, huge);
+    const hugePath = path.join(shared.scratch, huge);
     fs.closeSync(fs.openSync(hugePath, 'w'));
     fs.truncateSync(hugePath, 2 ** 28 + 1);
     await choose(page, hugePath);
@@ -311,7 +288,7 @@ describe('the score page\'s hearing of a recording', () => {
 
   test('a long recording shows its progress while it is read and heard, and can be cancelled', async () => {
     const page = await openPage();
-    const where = path.join(scratch, 'long.wav');
+    const where = path.join(shared.scratch, 'long.wav');
     fs.writeFileSync(where, sent(`${'PARIS '.repeat(200)}\n`, { speed: 20 }));
     await page.evaluate(() => {
       window.stagesSeen = [];
@@ -330,7 +307,7 @@ describe('the score page\'s hearing of a recording', () => {
     assert.ok(seen.includes('Hearing the recording\u2026 indeterminate'), seen.join('\n'));
 
     // Cancelled at its first progress: nothing shown, the chooser has the focus again.
-    const again = path.join(scratch, 'long again.wav');
+    const again = path.join(shared.scratch, 'long again.wav');
     fs.copyFileSync(where, again);
     await page.evaluate(() => {
       new MutationObserver((changes, observer) => {
@@ -347,7 +324,7 @@ describe('the score page\'s hearing of a recording', () => {
     assert.equal(await page.$eval('#listen-working', (p) => p.hidden), true);
     assert.equal(await page.evaluate(() => document.activeElement.id), 'recording');
     // The next recording is heard by a fresh worker.
-    const next = path.join(scratch, 'after.wav');
+    const next = path.join(shared.scratch, 'after.wav');
     fs.writeFileSync(next, recording('the worked example, keyer set to 22'));
     await choose(page, next);
     assert.equal((await shown(page)).figures[0], 'Text = PARIS PARIS');
@@ -388,7 +365,7 @@ describe('the score page\'s hearing of a recording', () => {
   test('360 pixels wide: a long text and a long name fit, nothing scrolls sideways', async () => {
     const page = await openPage();
     await page.setViewport({ width: 360, height: 640 });
-    const where = path.join(scratch, `${'a-very-long-name-of-a-recording-'.repeat(4)}.wav`);
+    const where = path.join(shared.scratch, `${'a-very-long-name-of-a-recording-'.repeat(4)}.wav`);
     fs.writeFileSync(where, sent(`${'CQ '.repeat(30)}DE W1AW/QRP`, { speed: 35 }));
     await setSpeed(page, '35');
     await choose(page, where);
@@ -405,7 +382,7 @@ describe('the score page\'s hearing of a recording', () => {
 
   test('keyboard alone: the file chooser, the speed and the figures', async () => {
     const page = await openPage();
-    const where = path.join(scratch, 'keyboard.wav');
+    const where = path.join(shared.scratch, 'keyboard.wav');
     fs.writeFileSync(where, recording('the worked example, keyer set to 22'));
     await page.focus('#speed');
     await page.keyboard.type('22');

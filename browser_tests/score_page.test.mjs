@@ -9,14 +9,12 @@
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
-import { ROOT, launchBrowser, newPage } from './browser.mjs';
+import { ROOT, SCORE_PAGE, newPage, openScorePage, setField, sharedBrowser } from './browser.mjs';
 
-const PAGE = path.resolve(ROOT, process.env.COPYSPEED_SCORE_PAGE ?? 'build-web/copyspeed-score.html');
 const PROGRAM = path.resolve(ROOT, process.env.COPYSPEED_SCORE ?? 'build/copyspeed-score');
 // The screenshot of the graded pile that the README shows; the others, on narrow screens and in
 // the system's themes, beside it.
@@ -65,36 +63,11 @@ function writeFiles(folder, files) {
   });
 }
 
-let chromium;
-let scratch;
-
-before(async () => {
-  assert.ok(fs.existsSync(PAGE), `${PAGE} is missing: run scripts/build-web.sh`);
-  assert.ok(fs.existsSync(PROGRAM), `${PROGRAM} is missing: build the native programs`);
-  scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'copyspeed-score-page-'));
-  chromium = await launchBrowser();
-});
-
-after(async () => {
-  await chromium?.close();
-  if (scratch) {
-    fs.rmSync(scratch, { recursive: true, force: true });
-  }
-});
+const shared = sharedBrowser('score-page', [SCORE_PAGE, PROGRAM]);
 
 async function openPage() {
-  const page = await newPage(chromium.browser);
-  await page.setViewport({ width: 1400, height: 900 });
-  await page.goto(pathToFileURL(PAGE).href);
-  await page.waitForFunction(() => window.copyspeedScore !== undefined);
+  const page = await openScorePage(shared.chromium.browser, () => window.copyspeedScore !== undefined);
   return { page, problems: page.errors };
-}
-
-async function setField(page, id, value) {
-  await page.$eval(`#${id}`, (input, text) => {
-    input.value = text;
-    input.dispatchEvent(new Event('input', { bubbles: true }));
-  }, value);
 }
 
 async function choose(page, id, folder, names) {
@@ -166,7 +139,7 @@ function assertTableShows(shown, header, records) {
 }
 
 async function downloaded(page, button, name) {
-  const folder = fs.mkdtempSync(path.join(scratch, 'downloads-'));
+  const folder = fs.mkdtempSync(path.join(shared.scratch, 'downloads-'));
   const session = await page.createCDPSession();
   await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
   await page.click(button);
@@ -179,8 +152,8 @@ async function downloaded(page, button, name) {
 
 describe('copyspeed-score page', () => {
   test('the two pages link to each other', async () => {
-    const page = await newPage(chromium.browser);
-    await page.goto(pathToFileURL(path.join(path.dirname(PAGE), 'copyspeed.html')).href);
+    const page = await newPage(shared.chromium.browser);
+    await page.goto(pathToFileURL(path.join(path.dirname(SCORE_PAGE), 'copyspeed.html')).href);
     await Promise.all([page.waitForNavigation(), page.click('a[href="copyspeed-score.html"]')]);
     assert.equal(await page.title(), 'copyspeed-score');
     await Promise.all([page.waitForNavigation(), page.click('a[href="copyspeed.html"]')]);
@@ -189,7 +162,7 @@ describe('copyspeed-score page', () => {
   });
 
   test('twenty copies: the CSV and JSON, returned and downloaded, are the command line\'s', async () => {
-    const folder = path.join(scratch, 'pile');
+    const folder = path.join(shared.scratch, 'pile');
     const names = writeFiles(folder, pileOfCopies());
     const settings = ['--bits-per-word', '48', '--speed', '23', '--ratio', '0.9'];
     const csv = commandLine(folder, [...settings, '--format', 'csv', '--', ...names]);
@@ -233,7 +206,7 @@ describe('copyspeed-score page', () => {
   });
 
   test('a sent text: the grading columns are the command line\'s, and the passed bars marked', async () => {
-    const folder = path.join(scratch, 'graded');
+    const folder = path.join(shared.scratch, 'graded');
     const sentText = 'CQ CQ DE W1AW W1AW\nTHE QUICK BROWN FOX 1234567890\n';
     const names = writeFiles(folder, [
       ['sent.txt', sentText],
@@ -290,7 +263,7 @@ describe('copyspeed-score page', () => {
   });
 
   test('files dropped on the page are scored as the command line scores them', async () => {
-    const folder = path.join(scratch, 'dropped');
+    const folder = path.join(shared.scratch, 'dropped');
     const files = [['dropped, one.txt', 'PARIS PARIS\n'], ['two.txt', 'PA*S-\n']];
     const names = writeFiles(folder, files);
     const csv = commandLine(folder, ['--speed', '20', '--format', 'csv', '--', ...names]);
@@ -312,7 +285,7 @@ describe('copyspeed-score page', () => {
   });
 
   test('a name with controls or bidirectional controls shows them as visible escapes', async () => {
-    const folder = path.join(scratch, 'unseen');
+    const folder = path.join(shared.scratch, 'unseen');
     // Each name, and how the table and the chart show it.
     const cases = [
       ['exe.\u202Etxt.copy', 'exe.<U+202E>txt.copy'],
@@ -340,7 +313,7 @@ describe('copyspeed-score page', () => {
   });
 
   test('a refused setting shows the command line\'s message and scores nothing', async () => {
-    const folder = path.join(scratch, 'refused');
+    const folder = path.join(shared.scratch, 'refused');
     const names = writeFiles(folder, [
       ['a.txt', 'PARIS PARIS\n'],
       ['sent.txt', 'PARIS\n'],
@@ -425,7 +398,7 @@ describe('copyspeed-score page', () => {
 
 describe('copyspeed-score page, its worker', () => {
   test('a long pile is scored off the page\'s thread: the page answers, shows its progress and cancels', async () => {
-    const folder = path.join(scratch, 'long');
+    const folder = path.join(shared.scratch, 'long');
     const sentText = `${'PARIS CQ DE W1AW '.repeat(6000)}`.slice(0, 100000);
     const copy = `${sentText.slice(0, 1990)}\n`;
     const names = writeFiles(folder, [['sent.txt', sentText],
@@ -464,7 +437,7 @@ describe('copyspeed-score page, its worker', () => {
   });
 
   test('huge files are read only as far as the command line reads them', async () => {
-    const folder = path.join(scratch, 'huge');
+    const folder = path.join(shared.scratch, 'huge');
     fs.mkdirSync(folder, { recursive: true });
     const huge = 800 * 1024 * 1024;
     // Sparse files: 800 MB each on no disk. One of blank bytes, one whose copy ends at its
@@ -486,7 +459,7 @@ describe('copyspeed-score page, its worker', () => {
   });
 
   test('a file gone since it was chosen is unreadable, as a missing file is to the command line', async () => {
-    const folder = path.join(scratch, 'gone');
+    const folder = path.join(shared.scratch, 'gone');
     const names = writeFiles(folder, [['here.txt', 'PARIS\n'], ['gone.txt', 'PARIS\n']]);
     const { page, problems } = await openPage();
     await setField(page, 'speed', '20');
@@ -518,7 +491,7 @@ describe('copyspeed-score page, its worker', () => {
     assert.equal(answers.refused.reason, "'4' is not a keyer speed setting from 5 to 100");
     assert.equal(answers.scored.type, 'scored');
     assert.equal(answers.scored.status, 0);
-    const folder = path.join(scratch, 'requests');
+    const folder = path.join(shared.scratch, 'requests');
     writeFiles(folder, [['a', 'PARIS']]);
     for (const format of ['text', 'csv']) {
       assert.equal(answers.scored.outputs[format],
@@ -552,7 +525,7 @@ async function scoreGradedPile(page, folder, names) {
 
 describe('copyspeed-score page, by keyboard and on any screen', () => {
   test('a keyboard walk: every control in order with a visible focus, files chosen and downloads taken by keys', async () => {
-    const folder = path.join(scratch, 'keyboard');
+    const folder = path.join(shared.scratch, 'keyboard');
     const names = gradedPile(folder);
     const { page, problems } = await openPage();
     // Tab from the top of the page: each control in turn, its focus drawn.
@@ -638,7 +611,7 @@ describe('copyspeed-score page, by keyboard and on any screen', () => {
       `legal, 1 illegal, 1 too long; ${records.filter((r) => r.passed).length} passed.`);
 
     // Enter on a download gives the file; the arrow keys scroll the table's region.
-    const folderOut = fs.mkdtempSync(path.join(scratch, 'downloads-'));
+    const folderOut = fs.mkdtempSync(path.join(shared.scratch, 'downloads-'));
     const session = await page.createCDPSession();
     await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folderOut });
     await page.focus('#download-json');
@@ -660,7 +633,7 @@ describe('copyspeed-score page, by keyboard and on any screen', () => {
   // 360 pixels: a phone; 640 at two device pixels to one: 1280 pixels at 200% zoom.
   for (const [width, zoom] of [[360, 1], [640, 2]]) {
     test(`${width} pixels wide: nothing but the table's region scrolls sideways, the chart fits`, async () => {
-      const folder = path.join(scratch, `narrow ${width}`);
+      const folder = path.join(shared.scratch, `narrow ${width}`);
       const names = gradedPile(folder);
       const { page, problems } = await openPage();
       await page.setViewport({ width, height: 640, deviceScaleFactor: zoom });
@@ -704,7 +677,7 @@ describe('copyspeed-score page, by keyboard and on any screen', () => {
   }
 
   test('the system\'s themes and settings: dark and light, forced colours, reduced motion', async () => {
-    const folder = path.join(scratch, 'themes');
+    const folder = path.join(shared.scratch, 'themes');
     const names = gradedPile(folder);
     const { page, problems } = await openPage();
     await scoreGradedPile(page, folder, names);

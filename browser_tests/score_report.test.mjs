@@ -14,7 +14,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
-import { ROOT, launchBrowser, newPage } from './browser.mjs';
+import { ROOT, launchBrowser, newPage, setField } from './browser.mjs';
 
 const PAGE = path.resolve(ROOT, process.env.COPYSPEED_SCORE_PAGE ?? 'build-web/copyspeed-score.html');
 const PROGRAM = path.resolve(ROOT, process.env.COPYSPEED_SCORE ?? 'build/copyspeed-score');
@@ -47,13 +47,6 @@ after(async () => {
   await chromium?.close();
   fs.rmSync(folder, { recursive: true, force: true });
 });
-
-async function setField(page, id, value) {
-  await page.$eval(`#${id}`, (input, text) => {
-    input.value = text;
-    input.dispatchEvent(new Event('input', { bubbles: true }));
-  }, value);
-}
 
 test('the report is the command line\'s, and a row opens its aligned view', async () => {
   const page = await newPage(chromium.browser);

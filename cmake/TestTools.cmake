@@ -3,6 +3,24 @@
 # warning when the tests were on by default (they are then switched off), an error when they were
 # asked for.
 # The test folders' own find_package calls then find the same.
+
+# A Python test (process_tests/, e2e_tests/): MODULE run with ARGS from the source folder, where it
+# finds its helpers in tests.support, writing no bytecode there. ENVIRONMENT names the programs
+# under test (NAME=path); the version and release date that the expected screens show come always.
+function(copyspeed_python_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 test "" "MODULE;LABEL;TIMEOUT;SKIP_RETURN_CODE"
+                        "ARGS;ENVIRONMENT")
+  add_test(NAME ${name}
+    COMMAND ${Python3_EXECUTABLE} -m ${test_MODULE} ${test_ARGS}
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+  set(environment ${test_ENVIRONMENT} COPYSPEED_VERSION=${PROJECT_VERSION}
+      COPYSPEED_RELEASE_DATE=${COPYSPEED_RELEASE_DATE} PYTHONDONTWRITEBYTECODE=1)
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "${environment}" LABELS ${test_LABEL} TIMEOUT ${test_TIMEOUT})
+  if(DEFINED test_SKIP_RETURN_CODE)
+    set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE ${test_SKIP_RETURN_CODE})
+  endif()
+endfunction()
 find_package(GTest)
 find_package(Python3 COMPONENTS Interpreter)
 

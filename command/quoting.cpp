@@ -47,32 +47,8 @@ struct NamePiece {
     Piece kind;
 };
 
-// Code points that a terminal would not show as one printable character: the C1 controls, the
-// line and paragraph separators, and the bidirectional controls (marks, embeddings, overrides
-// and isolates), which would turn the rest of a line around.
-bool unprintableCodePoint(std::string_view character) {
-    const auto first = static_cast<std::uint8_t>(character[0]);
-    const auto second = static_cast<std::uint8_t>(character[1]);
-    if (first == 0xC2) {
-        return second < 0xA0;
-    }
-    return isBidiControl(character) || character == "\xE2\x80\xA8" || character == "\xE2\x80\xA9";
-}
-
-// The code point of one valid UTF-8 character of two to four bytes.
-std::uint32_t codePointOf(std::string_view character) {
-    constexpr std::uint32_t CONTINUATION_BITS = 0x3F;
-    const auto first = static_cast<std::uint8_t>(character[0]);
-    std::uint32_t value = first & (0x7FU >> character.size());
-    for (const char c : character.substr(1)) {
-        value = (value << 6) | (static_cast<std::uint8_t>(c) & CONTINUATION_BITS);
-    }
-    return value;
-}
-
 Piece asciiPiece(char c, std::size_t index, std::size_t name_size) {
-    const auto byte = static_cast<std::uint8_t>(c);
-    if (byte < 0x20 || byte == 0x7F) {
+    if (isUnprintable(static_cast<std::uint8_t>(c))) {
         return Piece::escaped;
     }
     switch (c) {
@@ -127,7 +103,7 @@ std::vector<NamePiece> piecesOf(std::string_view name) {
         }
         const std::string_view character = name.substr(i, length);
         pieces.push_back(
-            {character, unprintableCodePoint(character) ? Piece::escaped : Piece::plain});
+            {character, isUnprintable(codePointOf(character)) ? Piece::escaped : Piece::plain});
         i += length;
     }
     return pieces;
@@ -209,16 +185,34 @@ std::string quoted(std::string_view name, bool always) {
 
 }  // namespace
 
-bool isBidiControl(std::string_view character) {
-    if (character.size() != 3 || static_cast<std::uint8_t>(character[0]) != 0xE2) {
-        return false;
+char32_t codePointOf(std::string_view character) {
+    constexpr std::uint32_t CONTINUATION_BITS = 0x3F;
+    const auto first = static_cast<std::uint8_t>(character[0]);
+    if (character.size() == 1) {
+        return first;
     }
-    const auto second = static_cast<std::uint8_t>(character[1]);
-    const auto third = static_cast<std::uint8_t>(character[2]);
-    // U+200E, U+200F, U+202A to U+202E; U+2066 to U+2069.
-    return (second == 0x80 &&
-            (third == 0x8E || third == 0x8F || (third >= 0xAA && third <= 0xAE))) ||
-           (second == 0x81 && third >= 0xA6 && third <= 0xA9);
+    std::uint32_t value = first & (0x7FU >> character.size());
+    for (const char c : character.substr(1)) {
+        value = (value << 6U) | (static_cast<std::uint8_t>(c) & CONTINUATION_BITS);
+    }
+    return value;
+}
+
+bool isControlCharacter(char32_t code_point) {
+    return code_point < 0x20 || (code_point >= 0x7F && code_point < 0xA0);
+}
+
+bool isBidiControl(char32_t code_point) {
+    return code_point == 0x200E || code_point == 0x200F ||
+           (code_point >= 0x202A && code_point <= 0x202E) ||
+           (code_point >= 0x2066 && code_point <= 0x2069);
+}
+
+bool isUnprintable(char32_t code_point) {
+    constexpr char32_t LINE_SEPARATOR = 0x2028;
+    constexpr char32_t PARAGRAPH_SEPARATOR = 0x2029;
+    return isControlCharacter(code_point) || code_point == LINE_SEPARATOR ||
+           code_point == PARAGRAPH_SEPARATOR || isBidiControl(code_point);
 }
 
 std::string quotedName(std::string_view name) {
@@ -257,10 +251,7 @@ std::string validUtf8WithoutControls(std::string_view text) {
     const std::string valid = validUtf8(text);
     std::string out;
     for (const NamePiece& piece : piecesOf(valid)) {
-        const auto first = static_cast<std::uint8_t>(piece.text[0]);
-        const bool control = first < 0x20 || first == 0x7F ||
-                             (first == 0xC2 && static_cast<std::uint8_t>(piece.text[1]) < 0xA0);
-        out += control ? REPLACEMENT_CHARACTER : piece.text;
+        out += isControlCharacter(codePointOf(piece.text)) ? REPLACEMENT_CHARACTER : piece.text;
     }
     return out;
 }
@@ -281,7 +272,7 @@ std::string visibleText(std::string_view text) {
             out += '>';
             continue;
         }
-        const std::uint32_t value = codePointOf(piece.text);
+        const char32_t value = codePointOf(piece.text);
         out += "<U+";
         for (int shift = 12; shift >= 0; shift -= 4) {
             out += HEX[(value >> shift) & 0x0F];

@@ -20,9 +20,17 @@ std::string validUtf8(std::string_view text);
 // spreadsheet's cell.
 std::string validUtf8WithoutControls(std::string_view text);
 
-// Whether one UTF-8 character is a bidirectional control: U+200E, U+200F, U+202A to U+202E or
-// U+2066 to U+2069. In a name it would make the rest of a line read backwards.
-bool isBidiControl(std::string_view character);
+// The code point of one valid UTF-8 character.
+char32_t codePointOf(std::string_view character);
+// A control character: C0, DEL or C1.
+bool isControlCharacter(char32_t code_point);
+// A bidirectional control: U+200E, U+200F, U+202A to U+202E or U+2066 to U+2069. In a name it
+// would make the rest of a line read backwards.
+bool isBidiControl(char32_t code_point);
+// A character that a terminal would not show as one printable character, and that no name or
+// title is ever shown with as itself: a control character, the line or paragraph separator, or
+// a bidirectional control.
+bool isUnprintable(char32_t code_point);
 
 // The text for a page or a report, where no quoting shows: every character that the quoting
 // escapes (controls, line ends, bidirectional controls, bytes that are not UTF-8) written as a

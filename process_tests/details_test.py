@@ -6,57 +6,16 @@ import csv
 import io
 import json
 import os
-import subprocess
-import tempfile
 import unittest
 
+from tests.support.examples import (COPIES, DETAILS, GRADED, SENT, file_blocks, indented, manual,
+                                    readme)
+from tests.support.program_test import ProgramTest
 from tests.support.programs import command
 
 PROGRAM = command(os.environ.get("COPYSPEED_SCORE", "build/copyspeed-score"))
-SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-README = os.path.join(SOURCE, "README.md")
-MANUAL = os.path.join(SOURCE, "docs", "copyspeed-score.1")
-
-SENT = b"CQ CQ DE W1AW W1AW K\nW1AW DE K2XYZ RST 579 NAME ANN QTH BOSTON MA K\n"
-COPIES = {
-    "solid.txt": b"CQ CQ DE W1AW W1AW K\nW1AW DE K2XYZ RST 579 NAME AN\n",
-    "errors.txt": b"CQ CQ DE W1AV W1AW K\nW1AW DE K2XYS RST 578 NAME ANN QTH BOSTEN MA K\n",
-    "failed.txt": b"CQ CQ DE W1AW\nW1AW DE K2XY RST 559 NAME JAN QTH BOSTON\n",
-}
 # What the README and the manual page show for the last two copies.
-EXAMPLE_TEXT = """\
-==> errors.txt <==
-All input is legal.
-Total bit count= 626  Total Word count= 16  Total character count= 58
-Time required to copy stated text = 2.504   minutes.
-Apparent speed (5 char/word Punct numbers double) WPM =   4.633
-Actual Speed   (50 bits/word)                     WPM =   5.000
-Alt W Speed of Keyboard progam                    WPM =   5
-Errors against the sent text = 4
-Solid copy = 18 characters, 25 needed
-NOT PASSED
-Sent  : CQ CQ DE W1AW W1AW K W1AW DE K2XYZ RST 579 NAME ANN QTH BOSTON MA K
-Copy  : CQ CQ DE W1AV W1AW K W1AW DE K2XYS RST 578 NAME ANN QTH BOSTEN MA K
-Marks :             R ==== = ==== == ====R       R                  R
-Errors by minute = 1 2 1
-Confusions = 9>8 1, O>E 1, W>V 1, Z>S 1
-
-==> failed.txt <==
-All input is legal.
-Total bit count= 524  Total Word count= 12  Total character count= 48
-Time required to copy stated text = 2.096   minutes.
-Apparent speed (5 char/word Punct numbers double) WPM =   4.580
-Actual Speed   (50 bits/word)                     WPM =   5.000
-Alt W Speed of Keyboard progam                    WPM =   5
-Errors against the sent text = 12
-Solid copy = 16 characters, 25 needed
-NOT PASSED
-Sent  : CQ CQ DE W1AW W1AW K W1AW DE K2XYZ RST 579 NAME ANN QTH BOSTON MA K
-Copy  : CQ CQ DE ---- W1AW - W1AW DE K2XY- RST 559 NAME JAN QTH BOSTON -- -
-Marks : == == == MMMM ==== M             M      R       RR             MM M
-Errors by minute = 5 4 3
-Confusions = 7>5 1, A>J 1, N>A 1
-"""
+EXAMPLE_TEXT = file_blocks({name: GRADED[name] + DETAILS[name] for name in DETAILS})
 # The details' CSV cells of the three copies, and their JSON.
 EXAMPLE_CELLS = {
     "solid.txt": ("0 2 11", "", "1"),
@@ -77,35 +36,22 @@ def view_rows(lines: list[str]) -> dict[str, str]:
             for label, pieces in rows.items()}
 
 
-class DetailsTest(unittest.TestCase):
+class DetailsTest(ProgramTest):
+    program = PROGRAM
+    timeout = 20
+    run_score = ProgramTest.run_text
+
     def setUp(self) -> None:
-        self.folder = tempfile.TemporaryDirectory()
-        self.addCleanup(self.folder.cleanup)
+        super().setUp()
         self.write("sent.txt", SENT)
-        for name, data in COPIES.items():
-            self.write(name, data)
-
-    def write(self, name: str, data: bytes) -> str:
-        with open(os.path.join(self.folder.name, name), "wb") as file:
-            file.write(data)
-        return name
-
-    def run_score(self, *arguments: str) -> tuple[int, str, str]:
-        done = subprocess.run([*PROGRAM, *arguments], capture_output=True,
-                              cwd=self.folder.name, timeout=20)
-        return done.returncode, done.stdout.decode("utf-8"), done.stderr.decode("utf-8")
+        self.write_all(COPIES)
 
     def test_the_example_in_every_format(self) -> None:
         status, out, err = self.run_score("--speed", "5", "--sent", "sent.txt", "--details",
                                           "errors.txt", "failed.txt")
         self.assertEqual((status, out, err), (1, EXAMPLE_TEXT, ""))
-        with open(README, encoding="utf-8") as file:
-            readme = file.read()
-        self.assertIn("".join(f"    {line}\n" if line else "\n"
-                              for line in EXAMPLE_TEXT.splitlines()), readme)
-        with open(MANUAL, encoding="utf-8") as file:
-            manual = file.read().replace("\\-", "-").replace("\\e", "\\")
-        self.assertIn(EXAMPLE_TEXT, manual)
+        self.assertIn(indented(EXAMPLE_TEXT), readme())
+        self.assertIn(EXAMPLE_TEXT, manual("copyspeed-score.1"))
 
         status, out, err = self.run_score("--speed", "5", "--sent", "sent.txt", "--details",
                                           "--format", "csv", *COPIES)

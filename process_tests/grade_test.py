@@ -5,61 +5,17 @@ import csv
 import io
 import json
 import os
-import subprocess
 import sys
-import tempfile
 import unittest
 
+from tests.support.examples import COPIES, GRADED, SENT, file_blocks, indented, manual, readme
+from tests.support.program_test import ProgramTest
 from tests.support.programs import command
 
 PROGRAM = command(os.environ.get("COPYSPEED_SCORE", "build/copyspeed-score"))
-SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-README = os.path.join(SOURCE, "README.md")
-MANUAL = os.path.join(SOURCE, "docs", "copyspeed-score.1")
 TRY_HELP = "Try 'copyspeed-score --help' for more information.\n"
 
-# The worked example: a sent text and three copies, one that passes on solid copy, one that
-# passes only under a limit on the errors, and one that fails.
-SENT = b"CQ CQ DE W1AW W1AW K\nW1AW DE K2XYZ RST 579 NAME ANN QTH BOSTON MA K\n"
-COPIES = {
-    "solid.txt": b"CQ CQ DE W1AW W1AW K\nW1AW DE K2XYZ RST 579 NAME AN\n",
-    "errors.txt": b"CQ CQ DE W1AV W1AW K\nW1AW DE K2XYS RST 578 NAME ANN QTH BOSTEN MA K\n",
-    "failed.txt": b"CQ CQ DE W1AW\nW1AW DE K2XY RST 559 NAME JAN QTH BOSTON\n",
-}
-EXAMPLE_TEXT = """\
-==> solid.txt <==
-All input is legal.
-Total bit count= 496  Total Word count= 12  Total character count= 45
-Time required to copy stated text = 1.984   minutes.
-Apparent speed (5 char/word Punct numbers double) WPM =   4.536
-Actual Speed   (50 bits/word)                     WPM =   5.000
-Alt W Speed of Keyboard progam                    WPM =   5
-Errors against the sent text = 13
-Solid copy = 45 characters, 25 needed
-PASSED
-
-==> errors.txt <==
-All input is legal.
-Total bit count= 626  Total Word count= 16  Total character count= 58
-Time required to copy stated text = 2.504   minutes.
-Apparent speed (5 char/word Punct numbers double) WPM =   4.633
-Actual Speed   (50 bits/word)                     WPM =   5.000
-Alt W Speed of Keyboard progam                    WPM =   5
-Errors against the sent text = 4
-Solid copy = 18 characters, 25 needed
-NOT PASSED
-
-==> failed.txt <==
-All input is legal.
-Total bit count= 524  Total Word count= 12  Total character count= 48
-Time required to copy stated text = 2.096   minutes.
-Apparent speed (5 char/word Punct numbers double) WPM =   4.580
-Actual Speed   (50 bits/word)                     WPM =   5.000
-Alt W Speed of Keyboard progam                    WPM =   5
-Errors against the sent text = 12
-Solid copy = 16 characters, 25 needed
-NOT PASSED
-"""
+EXAMPLE_TEXT = file_blocks(GRADED)
 HEADER = ("file,status,bits,words,characters,minutes,apparent_wpm,actual_wpm,keyboard_wpm,"
           "illegal_positions,errors,solid_characters,needed_characters,passed")
 EXAMPLE_CSV = HEADER + """
@@ -70,20 +26,10 @@ failed.txt,legal,524,12,48,2.096,4.580,5.000,5,,12,16,0,no
 GRADE_FIELDS = ["errors", "solid_characters", "needed_characters", "passed"]
 
 
-class GradeTest(unittest.TestCase):
-    def setUp(self) -> None:
-        self.folder = tempfile.TemporaryDirectory()
-        self.addCleanup(self.folder.cleanup)
-
-    def write(self, name: str, data: bytes) -> str:
-        with open(os.path.join(self.folder.name, name), "wb") as file:
-            file.write(data)
-        return name
-
-    def run_score(self, *arguments: str, stdin: bytes = b"") -> tuple[int, str, str]:
-        done = subprocess.run([*PROGRAM, *arguments], input=stdin, capture_output=True,
-                              cwd=self.folder.name, timeout=20)
-        return done.returncode, done.stdout.decode("utf-8"), done.stderr.decode("utf-8")
+class GradeTest(ProgramTest):
+    program = PROGRAM
+    timeout = 20
+    run_score = ProgramTest.run_text
 
     def grade(self, sent: bytes, copy: bytes, *options: str) -> dict:
         """The JSON object of one copy graded at 5 words per minute."""
@@ -107,19 +53,12 @@ class GradeTest(unittest.TestCase):
                                           "--format", "csv", *COPIES)
         self.assertEqual((status, out, err), (1, EXAMPLE_CSV, ""))
         # The README shows both outputs as they are, and the copies and the sent text.
-        with open(README, encoding="utf-8") as file:
-            readme = file.read()
-        for block in (EXAMPLE_TEXT, EXAMPLE_CSV, SENT.decode(), *map(bytes.decode,
-                                                                      COPIES.values())):
-            indented = "".join(f"    {line}\n" if line else "\n"
-                               for line in block.splitlines())
-            self.assertIn(indented, readme)
+        blocks = (EXAMPLE_TEXT, EXAMPLE_CSV, SENT.decode(), *map(bytes.decode, COPIES.values()))
+        for block in blocks:
+            self.assertIn(indented(block), readme())
         # So does the manual page, in its examples.
-        with open(MANUAL, encoding="utf-8") as file:
-            manual = file.read().replace("\\-", "-").replace("\\e", "\\")
-        for block in (EXAMPLE_TEXT, EXAMPLE_CSV, SENT.decode(), *map(bytes.decode,
-                                                                      COPIES.values())):
-            self.assertIn(block, manual)
+        for block in blocks:
+            self.assertIn(block, manual("copyspeed-score.1"))
 
     def test_what_is_compared(self) -> None:
         # Word gaps, Tabs, case and line breaks are not graded.
@@ -233,7 +172,7 @@ class GradeTest(unittest.TestCase):
         self.write("copy.txt", b"PARIS\n")
         self.write("largest.txt", (b"E" * 1000 + b"\n") * 100)
         self.write("too long.txt", (b"E" * 1000 + b"\n") * 100 + b"E\n")
-        os.mkdir(os.path.join(self.folder.name, "folder"))
+        os.mkdir(self.path("folder"))
         cases = [
             ("missing.txt", "--sent: missing.txt: No such file or directory"),
             ("folder", "--sent: folder: Is a directory"),

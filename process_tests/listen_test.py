@@ -6,21 +6,21 @@ import json
 import os
 import shutil
 import subprocess
-import tempfile
 import unittest
 
 from tests.support.morse_wav import PATTERNS, keyed, wav_bytes
+from tests.support.program_test import ProgramTest
 from tests.support.programs import command, is_windows_build
 
 PROGRAM_PATH = os.environ.get("COPYSPEED_LISTEN", "build/copyspeed-listen")
 # A script is the node build; a .exe the Windows build, run through wine off Windows.
-PROGRAM = ["node", os.path.abspath(PROGRAM_PATH)] if PROGRAM_PATH.endswith(".js") else command(PROGRAM_PATH)
+PROGRAM = command(PROGRAM_PATH)
 WINDOWS = is_windows_build(PROGRAM_PATH)
 VERSION = os.environ.get("COPYSPEED_VERSION", "1.0.0")
 # copyspeed-send, when given: its recordings are heard back at their exact speeds.
 SEND_PATH = os.environ.get("COPYSPEED_SEND")
 if SEND_PATH:
-    SEND = ["node", os.path.abspath(SEND_PATH)] if SEND_PATH.endswith(".js") else command(SEND_PATH)
+    SEND = command(SEND_PATH)
 TRY_HELP = "Try 'copyspeed-listen --help' for more information.\n"
 
 PARIS_TEXT = """\
@@ -33,7 +33,11 @@ Overall speed = 20.000 WPM
 CSV_HEADER = "file,status,text,units,tone_hz,character_wpm,overall_wpm,ratio\n"
 
 
-class ListenTest(unittest.TestCase):
+class ListenTest(ProgramTest):
+    program = PROGRAM
+    timeout = 60
+    listen = ProgramTest.run_text
+
     @classmethod
     def setUpClass(cls) -> None:
         cls.paris = wav_bytes(keyed("PARIS PARIS"))
@@ -41,20 +45,6 @@ class ListenTest(unittest.TestCase):
         cls.cq = wav_bytes(keyed("CQ CQ DE W1AW K", wpm=25, rate=48000, tone=700), rate=48000,
                            form="pcm24", channels=2, extra_chunk=True)
         cls.silence = wav_bytes([0.0] * 16000)
-
-    def setUp(self) -> None:
-        self.folder = tempfile.TemporaryDirectory()
-        self.addCleanup(self.folder.cleanup)
-
-    def write(self, name: str, data: bytes) -> str:
-        with open(os.path.join(self.folder.name, name), "wb") as file:
-            file.write(data)
-        return name
-
-    def listen(self, *arguments: str, stdin: bytes = b"") -> tuple[int, str, str]:
-        done = subprocess.run([*PROGRAM, *arguments], input=stdin, capture_output=True,
-                              cwd=self.folder.name, timeout=60)
-        return done.returncode, done.stdout.decode("utf-8"), done.stderr.decode("utf-8")
 
     def test_a_recording_gives_its_text_and_speeds(self) -> None:
         self.write("paris.wav", self.paris)

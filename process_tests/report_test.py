@@ -9,10 +9,11 @@ import os
 import re
 import shutil
 import subprocess
-import tempfile
 import time
 import unittest
 
+from tests.support.examples import COPIES, SENT
+from tests.support.program_test import ProgramTest
 from tests.support.programs import command, is_windows_build
 
 PROGRAM = command(os.environ.get("COPYSPEED_SCORE", "build/copyspeed-score"))
@@ -20,12 +21,6 @@ PROGRAM = command(os.environ.get("COPYSPEED_SCORE", "build/copyspeed-score"))
 # page.
 WINDOWS = is_windows_build(os.environ.get("COPYSPEED_SCORE", ""))
 
-SENT = b"CQ CQ DE W1AW W1AW K\nW1AW DE K2XYZ RST 579 NAME ANN QTH BOSTON MA K\n"
-COPIES = {
-    "solid.txt": b"CQ CQ DE W1AW W1AW K\nW1AW DE K2XYZ RST 579 NAME AN\n",
-    "errors.txt": b"CQ CQ DE W1AV W1AW K\nW1AW DE K2XYS RST 578 NAME ANN QTH BOSTEN MA K\n",
-    "failed.txt": b"CQ CQ DE W1AW\nW1AW DE K2XY RST 559 NAME JAN QTH BOSTON\n",
-}
 # 2026-01-01T00:00:00Z
 EPOCH = "1767225600"
 # Elements that HTML writes without an end tag.
@@ -80,18 +75,14 @@ class StrictReader(html.parser.HTMLParser):
         self.text.append(data)
 
 
-class ReportTest(unittest.TestCase):
-    def setUp(self) -> None:
-        self.folder = tempfile.TemporaryDirectory()
-        self.addCleanup(self.folder.cleanup)
-        self.write("sent.txt", SENT)
-        for name, data in COPIES.items():
-            self.write(name, data)
+class ReportTest(ProgramTest):
+    program = PROGRAM
+    timeout = 120
 
-    def write(self, name: str, data: bytes) -> str:
-        with open(os.path.join(self.folder.name, name), "wb") as file:
-            file.write(data)
-        return name
+    def setUp(self) -> None:
+        super().setUp()
+        self.write("sent.txt", SENT)
+        self.write_all(COPIES)
 
     def run_score(self, *arguments: str, epoch: str | None = EPOCH,
                   stdin: bytes = b"") -> tuple[int, str, str]:
@@ -99,9 +90,7 @@ class ReportTest(unittest.TestCase):
         environment.pop("SOURCE_DATE_EPOCH", None)
         if epoch is not None:
             environment["SOURCE_DATE_EPOCH"] = epoch
-        done = subprocess.run([*PROGRAM, *arguments], input=stdin, capture_output=True,
-                              cwd=self.folder.name, env=environment, timeout=120)
-        return done.returncode, done.stdout.decode("utf-8"), done.stderr.decode("utf-8")
+        return self.run_text(*arguments, stdin=stdin, env=environment)
 
     def read(self, document: str) -> StrictReader:
         reader = StrictReader()

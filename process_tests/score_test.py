@@ -7,10 +7,11 @@ import os
 import select
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
+from tests.support.examples import RESULTS_LINES, file_blocks
+from tests.support.program_test import ProgramTest
 from tests.support.programs import command, is_windows_build
 
 PROGRAM_PATH = os.environ.get("COPYSPEED_SCORE", "build/copyspeed-score")
@@ -19,41 +20,24 @@ PROGRAM = command(PROGRAM_PATH)
 WINDOWS = is_windows_build(PROGRAM_PATH)
 VERSION = os.environ.get("COPYSPEED_VERSION", "1.0.0")
 
-WORKED_EXAMPLE = [
-    "All input is legal.",
-    "Total bit count= 100  Total Word count= 2  Total character count= 10",
-    "Time required to copy stated text = 9.999999E-2   minutes.",
-    "Apparent speed (5 char/word Punct numbers double) WPM =  20.000",
-    "Actual Speed   (50 bits/word)                     WPM =  20.000",
-    "Alt W Speed of Keyboard progam                    WPM =  20",
-]
-
 # The three copies of the README's example and what the program prints for them.
 README_COPIES = {
     "paris.txt": b"PARIS PARIS\n*\n",
     "qsl.txt": b"CQ CQ DE W1AW: QSL?\n*\n",
     "cq.txt": b"CQ CQ DE W1\nAW K\n*\n",
 }
-README_TEXT = """\
-==> paris.txt <==
-All input is legal.
-Total bit count= 100  Total Word count= 2  Total character count= 10
-Time required to copy stated text = 9.999999E-2   minutes.
-Apparent speed (5 char/word Punct numbers double) WPM =  20.000
-Actual Speed   (50 bits/word)                     WPM =  20.000
-Alt W Speed of Keyboard progam                    WPM =  20
-
-==> qsl.txt <==
-The  14 th character is illegal.
-
-==> cq.txt <==
-All input is legal.
-Total bit count= 158  Total Word count= 5  Total character count= 12
-Time required to copy stated text = .158   minutes.
-Apparent speed (5 char/word Punct numbers double) WPM =  15.190
-Actual Speed   (50 bits/word)                     WPM =  20.000
-Alt W Speed of Keyboard progam                    WPM =  20
-"""
+README_TEXT = file_blocks({
+    "paris.txt": RESULTS_LINES,
+    "qsl.txt": ["The  14 th character is illegal."],
+    "cq.txt": [
+        "All input is legal.",
+        "Total bit count= 158  Total Word count= 5  Total character count= 12",
+        "Time required to copy stated text = .158   minutes.",
+        "Apparent speed (5 char/word Punct numbers double) WPM =  15.190",
+        "Actual Speed   (50 bits/word)                     WPM =  20.000",
+        "Alt W Speed of Keyboard progam                    WPM =  20",
+    ],
+})
 README_CSV = """\
 file,status,bits,words,characters,minutes,apparent_wpm,actual_wpm,keyboard_wpm,illegal_positions
 paris.txt,legal,100,2,10,0.099999994,20.000,20.000,20,
@@ -66,26 +50,15 @@ FIELDS = ["file", "status", "bits", "words", "characters", "minutes", "apparent_
           "actual_wpm", "keyboard_wpm", "illegal_positions"]
 
 
-class ScoreTest(unittest.TestCase):
-    def setUp(self) -> None:
-        self.folder = tempfile.TemporaryDirectory()
-        self.addCleanup(self.folder.cleanup)
-
-    def write(self, name: str, data: bytes) -> str:
-        with open(os.path.join(self.folder.name, name), "wb") as file:
-            file.write(data)
-        return name
-
-    def run_score(self, *arguments: str, stdin: bytes = b"") -> tuple[int, str, str]:
-        done = subprocess.run([*PROGRAM, *arguments], input=stdin, capture_output=True,
-                              cwd=self.folder.name, timeout=10)
-        return done.returncode, done.stdout.decode("utf-8"), done.stderr.decode("utf-8")
+class ScoreTest(ProgramTest):
+    program = PROGRAM
+    run_score = ProgramTest.run_text
 
     def test_the_worked_example_gives_the_results_screens_lines(self) -> None:
         self.write("paris.txt", b"PARIS PARIS\r*\r")
         status, out, err = self.run_score("--speed", "20", "--ratio", "1", "paris.txt")
         self.assertEqual((status, err), (0, ""))
-        self.assertEqual(out, "".join(line + "\n" for line in WORKED_EXAMPLE))
+        self.assertEqual(out, "".join(line + "\n" for line in RESULTS_LINES))
 
     def test_the_readme_example(self) -> None:
         for name, data in README_COPIES.items():
@@ -122,7 +95,7 @@ class ScoreTest(unittest.TestCase):
         status, out, err = self.run_score("--speed", "20", "a", "missing", "b")
         self.assertEqual(status, 2)
         self.assertEqual(err, "copyspeed-score: missing: No such file or directory\n")
-        expected = "==> a <==\n" + "".join(line + "\n" for line in WORKED_EXAMPLE)
+        expected = "==> a <==\n" + "".join(line + "\n" for line in RESULTS_LINES)
         expected += "\n==> b <==\nThe  3 th character is illegal.\n"
         self.assertEqual(out, expected)
         status, out, err = self.run_score("--speed", "20", "--format", "csv", "a", ".", "b")
@@ -169,7 +142,7 @@ class ScoreTest(unittest.TestCase):
                                           stdin=b"PARIS PARIS\r\n*\r\nE\r\n")
         self.assertEqual((status, err), (1, ""))
         blocks = out.split("\n\n")
-        self.assertEqual(blocks[0].splitlines(), ["==> - <=="] + WORKED_EXAMPLE)
+        self.assertEqual(blocks[0].splitlines(), ["==> - <=="] + RESULTS_LINES)
         self.assertEqual(blocks[1].splitlines()[:3], [
             "==> - <==", "All input is legal.",
             "Total bit count= 8  Total Word count= 1  Total character count= 1"])

@@ -1,17 +1,17 @@
 """The built copyspeed-send on texts, files and bad command lines."""
 
 import os
-import pty
 import resource
 import signal
 import stat
 import struct
 import subprocess
 import sys
-import tempfile
 import threading
 import unittest
 
+from tests.support import pseudo_terminal
+from tests.support.program_test import ProgramTest
 from tests.support.programs import command, is_windows_build
 
 PROGRAM_PATH = os.environ.get("COPYSPEED_SEND", "build/copyspeed-send")
@@ -27,23 +27,10 @@ def wav_fields(data: bytes) -> tuple:
     return fields + ((len(data) - 44) // 2,)
 
 
-class SendTest(unittest.TestCase):
-    def setUp(self) -> None:
-        self.folder = tempfile.TemporaryDirectory()
-        self.addCleanup(self.folder.cleanup)
-
-    def path(self, name: str) -> str:
-        return os.path.join(self.folder.name, name)
-
-    def write(self, name: str, data: bytes) -> str:
-        with open(self.path(name), "wb") as file:
-            file.write(data)
-        return name
-
-    def run_send(self, *arguments: str, stdin: bytes = b"", **options) -> tuple[int, bytes, bytes]:
-        done = subprocess.run([*PROGRAM, *arguments], input=stdin, capture_output=True,
-                              cwd=self.folder.name, timeout=60, **options)
-        return done.returncode, done.stdout, done.stderr
+class SendTest(ProgramTest):
+    program = PROGRAM
+    timeout = 60
+    run_send = ProgramTest.run_bytes
 
     def test_the_worked_example(self) -> None:
         status, out, err = self.run_send("--speed", "20", stdin=b"PARIS PARIS\n")
@@ -223,11 +210,9 @@ class SendTest(unittest.TestCase):
 
     @unittest.skipIf(WINDOWS, "a pseudo-terminal is POSIX's")
     def test_a_terminal_is_refused(self) -> None:
-        main, terminal = pty.openpty()
-        done = subprocess.run([*PROGRAM, "--speed", "20"], input=b"PARIS", stdout=terminal,
-                              stderr=subprocess.PIPE, timeout=10)
-        os.close(terminal)
-        os.close(main)
+        with pseudo_terminal.opened() as (_, terminal):
+            done = subprocess.run([*PROGRAM, "--speed", "20"], input=b"PARIS", stdout=terminal,
+                                  stderr=subprocess.PIPE, timeout=10)
         self.assertEqual(done.returncode, 2)
         self.assertEqual(done.stderr, b"copyspeed-send: standard output is a terminal: give "
                                       b"--output FILE or redirect it\n" + TRY_HELP)

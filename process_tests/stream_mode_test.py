@@ -5,7 +5,6 @@ which runs under node and is held to the same screens.
 """
 
 import os
-import select
 import signal
 import subprocess
 import sys
@@ -13,8 +12,9 @@ import termios
 import time
 import unittest
 
-# The screens are shared with the end-to-end tests.
+from tests.support import pseudo_terminal
 from tests.support.programs import command, is_windows_build
+# The screens are shared with the end-to-end tests.
 from tests.support.screens import (BITS_PER_WORD, MENU, PARIS_PARIS_RESULTS, TALLY_PAST_ITS_LIMIT,
                                    TITLE, Rows, illegal_character, with_lines)
 
@@ -44,32 +44,29 @@ def dumped(rows: Rows) -> list[str]:
 
 
 class StreamModeTest(unittest.TestCase):
-    def test_break_at_the_title_screen(self) -> None:
-        status, lines = run(b"\x03x\r\r")
+    def assert_ends_on(self, keys: bytes, screen: Rows) -> None:
+        """The keys end the program with status 0 and that screen dumped."""
+        status, lines = run(keys)
         self.assertEqual(status, 0)
-        self.assertEqual(lines, dumped(TITLE))
+        self.assertEqual(lines, dumped(screen))
+
+    def test_break_at_the_title_screen(self) -> None:
+        self.assert_ends_on(b"\x03x\r\r", TITLE)
 
     def test_end_of_input_at_the_title_screen(self) -> None:
-        status, lines = run(b"")
-        self.assertEqual(status, 0)
-        self.assertEqual(lines, dumped(TITLE))
+        self.assert_ends_on(b"", TITLE)
 
     def test_the_road_of_one_measurement(self) -> None:
-        status, lines = run(b"x\r\r20\r1\rPARIS PARIS\r*\rYES\r")
-        self.assertEqual(status, 0)
-        self.assertEqual(lines, dumped(PARIS_PARIS_RESULTS))
+        self.assert_ends_on(b"x\r\r20\r1\rPARIS PARIS\r*\rYES\r", PARIS_PARIS_RESULTS)
 
     def test_line_feeds_work_as_enter(self) -> None:
         for enter in (b"\n", b"\r\n"):
             with self.subTest(enter=enter):
-                status, lines = run(b"x\r\r20\r1\rPARIS PARIS\r*\rYES\r".replace(b"\r", enter))
-                self.assertEqual(status, 0)
-                self.assertEqual(lines, dumped(PARIS_PARIS_RESULTS))
+                self.assert_ends_on(b"x\r\r20\r1\rPARIS PARIS\r*\rYES\r".replace(b"\r", enter),
+                                    PARIS_PARIS_RESULTS)
 
     def test_keys_before_a_break_are_handled_first(self) -> None:
-        status, lines = run(b"x\r\r20\r1\rPARIS PARIS\r*\rYES\r\x03\r")
-        self.assertEqual(status, 0)
-        self.assertEqual(lines, dumped(PARIS_PARIS_RESULTS))
+        self.assert_ends_on(b"x\r\r20\r1\rPARIS PARIS\r*\rYES\r\x03\r", PARIS_PARIS_RESULTS)
 
     def test_keys_that_a_break_completes_come_before_it(self) -> None:
         # A Ctrl+C byte right after an unfinished UTF-8 sequence or a lone Esc finishes it first.
@@ -80,17 +77,11 @@ class StreamModeTest(unittest.TestCase):
         ]
         for keys, screen in cases:
             with self.subTest(keys=keys):
-                status, lines = run(keys)
-                self.assertEqual(status, 0)
-                self.assertEqual(lines, dumped(screen))
+                self.assert_ends_on(keys, screen)
 
     def test_an_illegal_copy_returns_to_the_menu(self) -> None:
-        status, lines = run(b"x\r\r20\r1\rPA*S\r*\rYES\r")
-        self.assertEqual(status, 0)
-        self.assertEqual(lines, dumped(illegal_character(3, "PA*S")))
-        status, lines = run(b"x\r\r20\r1\rPA*S\r*\rYES\r\r")
-        self.assertEqual(status, 0)
-        self.assertEqual(lines, dumped(MENU))
+        self.assert_ends_on(b"x\r\r20\r1\rPA*S\r*\rYES\r", illegal_character(3, "PA*S"))
+        self.assert_ends_on(b"x\r\r20\r1\rPA*S\r*\rYES\r\r", MENU)
 
     def test_a_tilde_sequence_with_marks_in_its_parameters_is_no_key(self) -> None:
         # Any key leaves the title screen; a sequence dropped whole leaves it showing.
@@ -107,30 +98,21 @@ class StreamModeTest(unittest.TestCase):
         ]
         for keys, screen in cases:
             with self.subTest(keys=keys):
-                status, lines = run(keys)
-                self.assertEqual(status, 0)
-                self.assertEqual(lines, dumped(screen))
+                self.assert_ends_on(keys, screen)
 
     def test_exit_at_the_menu(self) -> None:
-        status, lines = run(b"x\rEXIT\r20\r")
-        self.assertEqual(status, 0)
-        self.assertEqual(lines, dumped(with_lines(MENU, {14: " EXIT"})))
+        self.assert_ends_on(b"x\rEXIT\r20\r", with_lines(MENU, {14: " EXIT"}))
 
     def test_a_typed_character_outside_ascii_is_one_illegal_position(self) -> None:
-        status, lines = run("x\r\r20\r1\rcaf\u00e9\r*\rYES\r".encode("utf-8"))
-        self.assertEqual(status, 0)
-        self.assertEqual(lines, dumped(illegal_character(4, "caf\u00e9")))
+        self.assert_ends_on("x\r\r20\r1\rcaf\u00e9\r*\rYES\r".encode("utf-8"),
+                            illegal_character(4, "caf\u00e9"))
 
     def test_a_ctrl_z_byte_is_a_key_not_the_end(self) -> None:
-        status, lines = run(b"x\r\r20\r1\rPA\x1aS\r*\rYES\r")
-        self.assertEqual(status, 0)
-        self.assertEqual(lines, dumped(illegal_character(3, "PA\u2192S")))
+        self.assert_ends_on(b"x\r\r20\r1\rPA\x1aS\r*\rYES\r", illegal_character(3, "PA\u2192S"))
 
     def test_the_fatal_error_of_a_tally_past_its_limit(self) -> None:
         copy = b"".join(b"0" * 80 + b"\r" for _ in range(18)) + b"0" * 50 + b"\r"
-        status, lines = run(b"x\r\r20\r1\r" + copy + b"*\rYES\r")
-        self.assertEqual(status, 0)
-        self.assertEqual(lines, dumped(TALLY_PAST_ITS_LIMIT))
+        self.assert_ends_on(b"x\r\r20\r1\r" + copy + b"*\rYES\r", TALLY_PAST_ITS_LIMIT)
 
     # Node reads its input synchronously, so no handler of its runs before the input ends.
     @unittest.skipIf(UNDER_NODE, "node ends by these signals itself")
@@ -253,18 +235,12 @@ class CommandLineTest(unittest.TestCase):
             with self.subTest(option):
                 text = subprocess.run([*COMMAND, option], capture_output=True,
                                       timeout=10).stdout
-                master, slave = os.openpty()
-                try:
+                with pseudo_terminal.opened() as (master, slave):
                     modes = termios.tcgetattr(slave)
                     done = subprocess.run([*COMMAND, option], stdin=slave, stdout=slave,
                                           stderr=subprocess.PIPE, timeout=10)
                     self.assertEqual(termios.tcgetattr(slave), modes)
-                    shown = b""
-                    while select.select([master], [], [], 0.2)[0]:
-                        shown += os.read(master, 65536)
-                finally:
-                    os.close(slave)
-                    os.close(master)
+                    shown = pseudo_terminal.read_until_quiet(master, 0.2)[0]
                 self.assertEqual((done.returncode, done.stderr), (0, b""))
                 # The text and nothing else: no escape sequence, no screen.
                 self.assertEqual(shown, text.replace(b"\n", b"\r\n"))
@@ -284,18 +260,12 @@ class CommandLineTest(unittest.TestCase):
                     self.assertEqual(done.stdout.decode("utf-8").split("\n"),
                                      dumped(PARIS_PARIS_RESULTS))
                     continue
-                master, slave = os.openpty()
-                try:
+                with pseudo_terminal.opened() as (master, slave):
                     modes = termios.tcgetattr(slave)
                     done = subprocess.run(COMMAND, stdin=slave, stdout=slave,
                                           stderr=subprocess.PIPE, timeout=10, env=environment)
                     self.assertEqual(termios.tcgetattr(slave), modes)
-                    shown = b""
-                    while select.select([master], [], [], 0.2)[0]:
-                        shown += os.read(master, 65536)
-                finally:
-                    os.close(slave)
-                    os.close(master)
+                    shown = pseudo_terminal.read_until_quiet(master, 0.2)[0]
                 self.assertEqual((done.returncode, shown), (1, b""))
                 self.assertIn(b"cannot show the 80 x 25 screen", done.stderr)
                 self.assertIn(b"stream mode", done.stderr)

@@ -6,20 +6,16 @@ cost looks in proportion to their reads.
 Skipped (status 77) without strace, or where strace may not trace.
 """
 
-import fcntl
 import os
 import re
-import select
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
-import termios
-import threading
-import time
 import unittest
 from pathlib import Path
+
+from tests.support.pseudo_terminal import Pty, copy_lines
 
 PROGRAM = os.environ.get("COPYSPEED", "build/copyspeed")
 SKIPPED = 77
@@ -29,61 +25,16 @@ WAIT = re.compile(r"^(?:\d+\s+)?poll\(\[\{fd=0, events=POLLIN\}, \{fd=\d+, event
 READ = re.compile(r"^(?:\d+\s+)?read\(0,")
 
 
-class TracedProgram:
-    """The program on a pseudo-terminal of 80 x 25, its polls and reads traced to a file."""
-
-    def __init__(self, trace: Path) -> None:
-        self.master, slave = os.openpty()
-        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-        self.process = subprocess.Popen(
-            ["strace", "-qq", "-e", "trace=poll,read", "-o", str(trace), PROGRAM],
-            stdin=slave, stdout=slave, stderr=slave, start_new_session=True,
-            env={"TERM": "xterm-256color", "PATH": os.environ.get("PATH", "")})
-        os.close(slave)
-        self.trace = trace
-
-    def settle(self, quiet: float = 0.3) -> None:
-        """Reads what the program writes until nothing comes for `quiet` seconds."""
-        while select.select([self.master], [], [], quiet)[0]:
-            try:
-                if not os.read(self.master, 1 << 16):
-                    return
-            except OSError:
-                return
-
-    def type(self, keys: bytes) -> None:
-        for key in keys:
-            os.write(self.master, bytes([key]))
-            self.settle(0.05)
-
-    def paste(self, data: bytes) -> None:
-        writer = threading.Thread(target=lambda: [os.write(self.master, data[i:i + 4096])
-                                                  for i in range(0, len(data), 4096)])
-        writer.start()
-        while writer.is_alive():
-            self.settle(0.05)
-        writer.join()
-        self.settle(0.5)
-
-    def end(self) -> list[str]:
-        """Ctrl+C; the traced calls, once the program has ended."""
-        os.write(self.master, b"\x03")
-        self.settle()
-        try:
-            self.process.wait(30)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
-        os.close(self.master)
-        return self.trace.read_text().splitlines()
-
-
 def run(action) -> list[str]:
+    """The polls and reads that the program makes while `action` works its pseudo-terminal,
+    once Ctrl+C has ended it."""
     with tempfile.TemporaryDirectory() as folder:
-        program = TracedProgram(Path(folder) / "trace")
-        program.settle()
+        trace = Path(folder) / "trace"
+        program = Pty(["strace", "-qq", "-e", "trace=poll,read", "-o", str(trace), PROGRAM])
+        program.drain()
         action(program)
-        return program.end()
+        program.end(timeout=30)
+        return trace.read_text().splitlines()
 
 
 def empty_looks_before_a_wait(calls: list[str]) -> list[int]:
@@ -114,9 +65,9 @@ class InputLooksTest(unittest.TestCase):
         self.assert_looks_not_repeated(calls)
 
     def test_a_paste_of_lines_that_each_redraw_the_menu(self) -> None:
-        line = b"paris " * 13 + b"\r"
-        data = line * (400_000 // len(line))
-        calls = run(lambda program: (program.type(b"x\r\r20\r1\r"), program.paste(data)))
+        data = copy_lines(400_000)
+        calls = run(lambda program: (program.type(b"x\r\r20\r1\r"), program.paste(data),
+                                     program.drain(0.5)))
         self.assert_looks_not_repeated(calls)
         reads = sum(1 for call in calls if READ.match(call))
         looks = sum(1 for call in calls if LOOK.match(call) or WAIT.match(call))

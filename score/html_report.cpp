@@ -1,7 +1,6 @@
 #include "score/html_report.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -57,13 +56,11 @@ tr{break-inside:avoid}
 
 constexpr std::string_view HEX = "0123456789ABCDEF";
 
-// Controls and the characters that change the direction of the text around them.
+// What the quoting escapes, and the Arabic letter mark, a bidirectional control too, which the
+// quoting leaves as it is.
 bool shownEscaped(char32_t code_point) {
-    return code_point < 0x20 || (code_point >= 0x7F && code_point < 0xA0) || code_point == 0x061C ||
-           code_point == 0x200E || code_point == 0x200F ||
-           (code_point >= 0x202A && code_point <= 0x202E) ||
-           (code_point >= 0x2066 && code_point <= 0x2069) || code_point == 0x2028 ||
-           code_point == 0x2029;
+    constexpr char32_t ARABIC_LETTER_MARK = 0x061C;
+    return isUnprintable(code_point) || code_point == ARABIC_LETTER_MARK;
 }
 
 void appendEscape(std::string& out, char32_t code_point) {
@@ -82,19 +79,6 @@ std::size_t sequenceLength(std::uint8_t lead) {
         return 2;
     }
     return lead < 0xF0 ? 3 : 4;
-}
-
-char32_t codePointOf(std::string_view sequence) {
-    const auto lead = static_cast<std::uint8_t>(sequence[0]);
-    if (sequence.size() == 1) {
-        return lead;
-    }
-    const std::array<std::uint8_t, 5> lead_bits = {0, 0, 0x1F, 0x0F, 0x07};
-    char32_t code_point = lead & lead_bits.at(sequence.size());
-    for (std::size_t i = 1; i < sequence.size(); ++i) {
-        code_point = (code_point << 6U) | (static_cast<std::uint8_t>(sequence[i]) & 0x3FU);
-    }
-    return code_point;
 }
 
 std::string number(std::int64_t value) {

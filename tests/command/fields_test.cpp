@@ -67,6 +67,9 @@ TEST(FieldsTest, JsonStringsEscapedAndValidUtf8) {
         {"\x01\x1f", R"("\u0001\u001f")"},
         {"\xc3\xa9", "\"\xc3\xa9\""},
         {"\xff", "\"\xef\xbf\xbd\""},
+        // Plain runs before, between and after the escapes and the multibyte characters.
+        {"ab\"cd\\ef\ngh\x01ij\xc3\xa9kl\xffmn", R"("ab\"cd\\ef\ngh\u0001ij)"
+                                                 "\xc3\xa9kl\xef\xbf\xbdmn\""},
     };
     for (const auto& c : cases) {
         std::string out = "x";

@@ -135,6 +135,7 @@ TEST(QuotingTest, InvalidUtf8BecomesReplacementCharacters) {
         {"a\xc3", "a\xef\xbf\xbd"},
         {"\xc0\xaf", "\xef\xbf\xbd\xef\xbf\xbd"},
         {"\xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
+        {"ab\xc3\xa9xy\xffzz", "ab\xc3\xa9xy\xef\xbf\xbdzz"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(validUtf8(c.text), c.valid);
@@ -157,6 +158,38 @@ TEST(QuotingTest, ControlsBecomeReplacementCharactersForASpreadsheet) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(validUtf8WithoutControls(c.text), c.valid) << c.text;
+    }
+}
+
+TEST(QuotingTest, CodePointsAndTheCharactersNeverShownAsThemselves) {
+    const struct {
+        std::string character;
+        char32_t code_point;
+        bool unprintable;
+    } cases[] = {
+        {"\x1f", 0x1F, true},
+        {" ", 0x20, false},
+        {"~", 0x7E, false},
+        {"\x7f", 0x7F, true},
+        {"\xc2\x9f", 0x9F, true},
+        {"\xc2\xa0", 0xA0, false},
+        // The Arabic letter mark: the quoting leaves it as it is.
+        {"\xd8\x9c", 0x061C, false},
+        {bidi(0x80, 0x8d), 0x200D, false},
+        {bidi(0x80, 0x8e), 0x200E, true},
+        {bidi(0x80, 0xa8), 0x2028, true},
+        {bidi(0x80, 0xa9), 0x2029, true},
+        {bidi(0x80, 0xaa), 0x202A, true},
+        {bidi(0x80, 0xae), 0x202E, true},
+        {bidi(0x80, 0xaf), 0x202F, false},
+        {bidi(0x81, 0xa6), 0x2066, true},
+        {bidi(0x81, 0xa9), 0x2069, true},
+        {bidi(0x81, 0xaa), 0x206A, false},
+        {"\xf0\x9f\x98\x80", 0x1F600, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(codePointOf(c.character), c.code_point) << c.character;
+        EXPECT_EQ(isUnprintable(c.code_point), c.unprintable) << c.character;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/expected_screens.hpp"
 #include "tests/support/scripted_terminal.hpp"
 
 namespace copyspeed {
@@ -39,12 +40,9 @@ TEST_F(CopyCheckTest, AsteriskThirdIsReportedOnRowNine) {
     terminal.type("\r");
     EXPECT_EQ(check("PA*S"), CopyCheckOutcome::illegal);
     ASSERT_EQ(terminal.frames().size(), 1U);
-    std::vector<std::string> expected(SCREEN_ROWS);
-    expected[8] = "The  3 th character is illegal.";
-    expected[9] = " TEXT IS:";
-    expected[10] = " PA*S";
-    expected[12] = "<CR> to continue.";
-    EXPECT_EQ(screenRows(terminal.frames()[0]), expected);
+    EXPECT_EQ(
+        screenRows(terminal.frames()[0]),
+        test_support::expectedScreen("illegal_character", {{"POSITION", " 3"}, {"COPY", "PA*S"}}));
     EXPECT_EQ(terminal.frames()[0].row, 14);
     EXPECT_EQ(terminal.frames()[0].column, 2);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "flow/version.hpp"
+#include "tests/support/expected_screens.hpp"
 #include "tests/support/scripted_terminal.hpp"
 
 namespace copyspeed {
@@ -15,64 +16,18 @@ using test_support::screenRows;
 using test_support::ScriptedTerminal;
 using Rows = std::vector<std::string>;
 
-// The 25 rows of a screen from a few (row, text) pairs; every other row is empty.
-Rows screenOf(std::initializer_list<std::pair<int, std::string>> lines) {
-    Rows rows(SCREEN_ROWS);
-    for (const auto& [row, text] : lines) {
-        rows[row - 1] = text;
-    }
-    return rows;
-}
-
 void expectCursor(const Screen& screen, int row, int column) {
     EXPECT_EQ(screen.row, row);
     EXPECT_EQ(screen.column, column);
 }
 
-const Rows TITLE_SCREEN = screenOf({
-    {8, std::string(15, ' ') + "COPYSPEED  -  measures the speed of Morse code copy"},
-    {9, std::string(34, ' ') + "Written by"},
-    {10, std::string(30, ' ') + "the copyspeed developers"},
-    {11, std::string(30, ' ') + "Free software"},
-    {12, std::string(28, ' ') + "under the MIT licence"},
-    {13, std::string(33, ' ') + "Report problems in its issue tracker"},
-    {14,
-     std::string(28, ' ') + "Version " + std::string(VERSION) + " of " + std::string(RELEASE_DATE)},
-    {17, std::string(9, ' ') + "Push CTRL + BREAK  key combination for immed exit at any time."},
-    {20, std::string(27, ' ') + "Touch any key to proceed:"},
-});
-
-const Rows BITS_PER_WORD_SCREEN = screenOf({
-    {12, "Enter bits per word. (PARIS = 50) is standard.     <CR> = default = 50"},
-    {14, "<CR> means: Touch CARRIAGE RETURN or ENTER key."},
-});
-
-const Rows MENU_SCREEN = screenOf({
-    {12, "Do you wish to produce calculations or exit the program?"},
-    {13, "Enter either <CR> for calculations or 'EXIT'"},
-});
-
-const Rows SPEED_SCREEN = screenOf({
-    {12, "Enter computer cw program average speed setting - (Alt W speed.)"},
-    {13, "This must be an integer from 5 thru 100."},
-});
-
-const Rows RATIO_SCREEN = screenOf({
-    {12, "Enter  ACTUAL / REQUESTED   speed ratio.  Use a decimal point."},
-    {13, "(No. of times PARIS in 60 seconds.) / Requested computer speed."},
-    {14, "For example: Actual speed   58.0 wpm"},
-    {15, "                            ----       then ratio = .96666667"},
-    {16, "          Requested speed    60"},
-    {18, "You only have to enter this once per program execution."},
-});
-
-const Rows COPY_ENTRY_SCREEN = screenOf({
-    {2, "Enter the contestant's lines of copy, including multiple spaces."},
-    {3, "Take as many separate lines as necessary."},
-    {4, "Enter as many as 80 characters per line."},
-    {5, "For multiple line input, change lines in the MIDDLE of a word."},
-    {6, "Signify end of input with 1 asterisk on a separate line."},
-});
+const Rows TITLE_SCREEN = test_support::expectedScreen(
+    "title", {{"VERSION", std::string(VERSION)}, {"RELEASE_DATE", std::string(RELEASE_DATE)}});
+const Rows BITS_PER_WORD_SCREEN = test_support::expectedScreen("bits_per_word");
+const Rows MENU_SCREEN = test_support::expectedScreen("menu");
+const Rows SPEED_SCREEN = test_support::expectedScreen("speed");
+const Rows RATIO_SCREEN = test_support::expectedScreen("ratio");
+const Rows COPY_ENTRY_SCREEN = test_support::expectedScreen("copy_entry");
 
 Rows with(Rows rows, std::initializer_list<std::pair<int, std::string>> lines) {
     for (const auto& [row, text] : lines) {
@@ -81,15 +36,7 @@ Rows with(Rows rows, std::initializer_list<std::pair<int, std::string>> lines) {
     return rows;
 }
 
-const Rows PARIS_PARIS_RESULTS = screenOf({
-    {9, "All input is legal."},
-    {11, "Total bit count= 100  Total Word count= 2  Total character count= 10"},
-    {13, "Time required to copy stated text = 9.999999E-2   minutes."},
-    {15, "Apparent speed (5 char/word Punct numbers double) WPM =  20.000"},
-    {17, "Actual Speed   (50 bits/word)                     WPM =  20.000"},
-    {19, "Alt W Speed of Keyboard progam                    WPM =  20"},
-    {21, "Touch <CR> to proceed."},
-});
+const Rows PARIS_PARIS_RESULTS = test_support::expectedScreen("paris_paris_results");
 
 TEST(DriverTest, TheRoadOfOneMeasurement) {
     ScriptedTerminal terminal;
@@ -120,13 +67,7 @@ TEST(DriverTest, TheRoadOfOneMeasurement) {
     expectCursor(frames[5], 7, 1);
     EXPECT_EQ(screenRows(frames[6]), with(COPY_ENTRY_SCREEN, {{7, "PARIS PARIS"}}));
     expectCursor(frames[6], 8, 1);
-    EXPECT_EQ(screenRows(frames[7]), screenOf({
-                                         {2, "Please verify that the copy which appears"},
-                                         {3, "below is correct in every detail."},
-                                         {4, "Enter 'YES' to proceed. Else, start all over."},
-                                         {7, "PARIS PARIS"},
-                                         {9, "Input copy OK?"},
-                                     }));
+    EXPECT_EQ(screenRows(frames[7]), test_support::expectedScreen("verify_paris_paris"));
     expectCursor(frames[7], 9, 16);
     EXPECT_EQ(screenRows(frames[8]), PARIS_PARIS_RESULTS);
     expectCursor(frames[8], 21, 24);
@@ -258,7 +199,7 @@ TEST(DriverTest, TallyOverflowEndsWithTheErrorLineUnderTheCheck) {
     runProgram(terminal);
     EXPECT_EQ(terminal.burstsLeft(), 1U);
     const Rows rows = screenRows(terminal.finalScreen());
-    EXPECT_EQ(rows, screenOf({{9, "All input is legal."}, {11, "Error 6 at pgm-ctr: 3103"}}));
+    EXPECT_EQ(rows, test_support::expectedScreen("tally_past_its_limit"));
     expectCursor(terminal.finalScreen(), 11, 25);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/expected_screens.hpp"
 #include "tests/support/scripted_terminal.hpp"
 
 namespace copyspeed {
@@ -45,8 +46,7 @@ std::vector<std::string> rowsOf(const std::string& counts, const std::string& mi
 TEST(ResultsScreenTest, ResultsScreens) {
     const std::string wpm = "                     WPM = ";
     EXPECT_EQ(resultsScreen({100, 2, 10}, measurementSettings(50, 20, 1.0F)),
-              rowsOf("Total bit count= 100  Total Word count= 2  Total character count= 10",
-                     " 9.999999E-2 ", " 20.000", "50 bits/word)" + wpm + " 20.000", " 20"));
+              test_support::expectedScreen("paris_paris_results"));
     EXPECT_EQ(resultsScreen({50, 1, 5}, measurementSettings(50, 20, 1.0F)),
               rowsOf("Total bit count= 50  Total Word count= 1  Total character count= 5", " .05 ",
                      " 20.000", "50 bits/word)" + wpm + " 20.000", " 20"));

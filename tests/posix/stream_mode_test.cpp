@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "flow/driver.hpp"
+#include "tests/support/expected_screens.hpp"
 
 namespace copyspeed {
 namespace {
@@ -69,7 +70,7 @@ TEST(StreamModeTest, KeysThatACtrlCCompletesAreTakenBeforeTheBreak) {
 TEST(StreamModeTest, AnEscThatACtrlCCompletesLeavesTheTitleScreen) {
     const std::vector<std::string> dump = dumpOf("\x1b\x03");
     ASSERT_EQ(dump.size(), 25U);
-    EXPECT_EQ(dump[11], "Enter bits per word. (PARIS = 50) is standard.     <CR> = default = 50");
+    EXPECT_EQ(dump[11], test_support::expectedScreen("bits_per_word")[11]);
 }
 
 // The input is read in blocks of 4,096 bytes: a character cut by the end of a block is still
