@@ -266,16 +266,15 @@ describe('the score page\'s hearing of a recording', () => {
     assert.equal(error, expected.stderr.trim());
     assert.equal(await page.evaluate(() => document.querySelectorAll('#listen img, #listen b').length), 0);
     assert.equal(await page.evaluate(() => window.injected), undefined);
-    // A file other than WAV of more bytes than the page has the browser decode in memory (sparse:
-    // nothing is written) is refused before it is decoded, with the command line's words for a
-    // recording too long (the command line itself streams such a file through libsndfile).
+    // A file other than WAV of more bytes than the page decodes (sparse: nothing is written) is
+    // refused before the browser decodes it: the browser decodes a file whole, in memory.
     const huge = 'huge.mp3';
     const hugePath = path.join(shared.scratch, huge);
     fs.closeSync(fs.openSync(hugePath, 'w'));
     fs.truncateSync(hugePath, 2 ** 28 + 1);
     await choose(page, hugePath);
     const refused = await shown(page);
-    assert.equal(refused.error, `copyspeed-listen: ${huge}: longer than this program reads`);
+    assert.equal(refused.error, 'copyspeed-listen: huge.mp3: longer than this program reads');
     assert.equal(await page.$eval('#listen-note', (p) => p.textContent),
       'Not a WAV file, and longer than copyspeed-listen decodes: not decoded.');
     // A refused speed: the command line's message, nothing heard.
@@ -288,8 +287,10 @@ describe('the score page\'s hearing of a recording', () => {
 
   test('a long recording shows its progress while it is read and heard, and can be cancelled', async () => {
     const page = await openPage();
+    // 12 minutes at 48000 Hz: more samples than a recording held in memory may have (2^25), heard
+    // from the file in plays as the command line hears it.
     const where = path.join(shared.scratch, 'long.wav');
-    fs.writeFileSync(where, sent(`${'PARIS '.repeat(200)}\n`, { speed: 20 }));
+    fs.writeFileSync(where, sent(`${'PARIS '.repeat(240)}\n`, { speed: 20 }));
     await page.evaluate(() => {
       window.stagesSeen = [];
       new MutationObserver(() => {
@@ -300,6 +301,7 @@ describe('the score page\'s hearing of a recording', () => {
     });
     await choose(page, where);
     const { figures } = await shown(page);
+    assert.deepEqual(figures, listened(['long.wav']).stdout.trimEnd().split('\n'));
     assert.equal(figures.find((line) => line.startsWith('Overall')), 'Overall speed = 20.000 WPM');
     const seen = await page.evaluate(() => window.stagesSeen);
     const reading = seen.filter((line) => line.startsWith('Reading the recording\u2026 0.'));

@@ -1,8 +1,7 @@
 // The score page's way into copyspeed-listen: the same command line and the same run, with the
 // recording handed over from JavaScript instead of read from a file: a WAV file's bytes read a
-// chunk at a time through the program's own WAV reader, again at each of the hearing's plays (so
-// that a long recording is heard in small memory, as on the command line), or samples that the
-// browser decoded.
+// chunk at a time through the program's own WAV reader, heard in plays from the file as the
+// command line hears it, or samples that the browser decoded, held in memory.
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -30,27 +29,27 @@ using emscripten::val;
 constexpr std::string_view PROGRAM = "copyspeed-listen";
 constexpr std::size_t WAV_HEAD_BYTES = 12;
 
-// The bytes of `chunk_at(offset)` (a Uint8Array from `offset`, empty at the end, or null when
-// the file cannot be read) as the WAV reader takes them.
-class ChunkSource {
+// The file of `chunk_at(offset)` (the bytes from `offset` as a Uint8Array, empty at the end, or
+// null when the file cannot be read) read from any place, as the WAV reader reads a file.
+class ChunkFile {
   public:
-    explicit ChunkSource(val chunk_at) : chunk_at_(std::move(chunk_at)) {}
+    explicit ChunkFile(val chunk_at) : chunk_at_(std::move(chunk_at)) {}
 
-    void seek(std::uint64_t offset) {
-        offset_ = static_cast<double>(offset);
+    void seek(double offset) {
         chunk_.clear();
         used_ = 0;
+        next_ = offset;
     }
 
     std::ptrdiff_t read(char* data, std::size_t size) {
         if (used_ == chunk_.size()) {
-            const val next = chunk_at_(offset_);
+            const val next = chunk_at_(next_);
             if (next.isNull()) {
                 return -1;
             }
             chunk_ = next.as<std::string>();
             used_ = 0;
-            offset_ += static_cast<double>(chunk_.size());
+            next_ += static_cast<double>(chunk_.size());
         }
         const std::size_t taken = std::min(size, chunk_.size() - used_);
         std::memcpy(data, chunk_.data() + used_, taken);
@@ -62,24 +61,23 @@ class ChunkSource {
     val chunk_at_;
     std::string chunk_;
     std::size_t used_ = 0;
-    double offset_ = 0;
+    double next_ = 0;
 };
 
-// A WAV file of `size` bytes as the command line opens one; any other is in no format this build
-// reads.
-copyspeed::RecordingRead openChunks(const val& chunk_at, double size) {
-    const auto chunks = std::make_shared<ChunkSource>(chunk_at);
-    const copyspeed::RereadableBytes bytes{
+// A WAV file of `size` bytes heard in plays as the command line hears one; any other is in no
+// format this build reads.
+copyspeed::RecordingRead readChunks(const val& chunk_at, std::uint64_t size) {
+    const auto chunks = std::make_shared<ChunkFile>(chunk_at);
+    const copyspeed::RereadableBytes file{
         [chunks](std::uint64_t offset) {
-            chunks->seek(offset);
+            chunks->seek(static_cast<double>(offset));
             return true;
         },
-        [chunks](char* data, std::size_t wanted) { return chunks->read(data, wanted); },
-        static_cast<std::uint64_t>(size)};
+        [chunks](char* data, std::size_t wanted) { return chunks->read(data, wanted); }, size};
     std::string head(WAV_HEAD_BYTES, '\0');
     std::size_t have = 0;
     while (have < head.size()) {
-        const std::ptrdiff_t count = bytes.read(head.data() + have, head.size() - have);
+        const std::ptrdiff_t count = file.read(head.data() + have, head.size() - have);
         if (count < 0) {
             return std::make_error_code(std::errc::io_error);
         }
@@ -92,7 +90,7 @@ copyspeed::RecordingRead openChunks(const val& chunk_at, double size) {
     if (!copyspeed::isWav(head)) {
         return copyspeed::RecordingFault::unknown_format;
     }
-    auto opened = copyspeed::openWav(bytes);
+    auto opened = copyspeed::openWav(file);
     if (const auto* fault = std::get_if<copyspeed::RecordingFault>(&opened)) {
         if (*fault == copyspeed::RecordingFault::read_error) {
             return std::make_error_code(std::errc::io_error);
@@ -120,7 +118,8 @@ copyspeed::RecordingRead readSamples(const val& samples, std::int32_t rate) {
 
 copyspeed::RecordingRead readSource(const val& source) {
     if (source.hasOwnProperty("chunkAt")) {
-        return openChunks(source["chunkAt"], source["size"].as<double>());
+        return readChunks(source["chunkAt"],
+                          static_cast<std::uint64_t>(source["size"].as<double>()));
     }
     if (source.hasOwnProperty("samples")) {
         return readSamples(source["samples"], source["rate"].as<std::int32_t>());
@@ -130,11 +129,10 @@ copyspeed::RecordingRead readSource(const val& source) {
 }
 
 // What `copyspeed-listen --format json ARGUMENTS... -- NAME` says of the recording `source`:
-// {chunkAt, size} (see ChunkSource; size: the file's bytes), {samples, rate} (one channel), or
-// {tooLong}: a file too long to decode (true) or one the browser could not decode (false). The
-// answer: {output, status, complaint, speed} (the JSON line, the exit status, what it says on
-// standard error or "", and the speed setting as read, or null), or {refused}: the message of a
-// refused command line.
+// {chunkAt, size} (see ChunkFile), {samples, rate} (one channel), or {tooLong}: a file too long to
+// decode (true) or one the browser could not decode (false). The answer: {output, status,
+// complaint, speed} (the JSON line, the exit status, what it says on standard error or "", and
+// the speed setting as read, or null), or {refused}: the message of a refused command line.
 val listenTo(const val& arguments, const std::string& name, const val& source) {
     std::vector<std::string> words = emscripten::vecFromJSArray<std::string>(arguments);
     words.insert(words.end(), {"--format=json", "--", name});

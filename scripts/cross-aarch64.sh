@@ -43,8 +43,10 @@ if [ ! -f "$gtest_prefix/lib/cmake/GTest/GTestConfig.cmake" ]; then
     quietly "installing GoogleTest" cmake --install "$build/googletest-build"
 fi
 
-# The emulator lets gtest_discover_tests list the tests at build time and ctest run them.
+# The emulator lets gtest_discover_tests list the tests at build time and ctest run them. Built as
+# a release, with warnings as errors, as the native tests are.
 quietly "configuring" cmake -S "$repo" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCOPYSPEED_WERROR=ON \
     -DBUILD_TESTING=ON -DCMAKE_CROSSCOMPILING_EMULATOR="qemu-aarch64;-L;$SYSROOT" \
     -DGTest_DIR="$gtest_prefix/lib/cmake/GTest"
 quietly "building" cmake --build "$build" -j "$jobs"

@@ -124,8 +124,9 @@ if [ ! -f "$aarch64_build/compile_commands.json" ]; then
 else
     mapfile -t aarch64_sources < <(git ls-files -- '*_aarch64.cpp')
     echo "lint: clang-tidy on ${#aarch64_sources[@]} aarch64 sources"
-    clang-tidy -p "$aarch64_build" --quiet "${aarch64_sources[@]}" \
-        >"$build/clang-tidy-aarch64.log" 2>&1 || {
+    # The release's hardening flags hold one that clang takes for x86-64 only.
+    clang-tidy -p "$aarch64_build" --quiet --extra-arg=-Wno-unused-command-line-argument \
+        "${aarch64_sources[@]}" >"$build/clang-tidy-aarch64.log" 2>&1 || {
         grep -E 'error:|warning:' -A3 "$build/clang-tidy-aarch64.log" >&2 ||
             cat "$build/clang-tidy-aarch64.log" >&2
         echo "lint: clang-tidy found problems in the aarch64 sources" >&2

@@ -18,7 +18,9 @@ std::string_view takeLine(std::string_view& text) {
 
 void fillIn(std::string& text, std::initializer_list<ScreenValue> values) {
     for (const ScreenValue& value : values) {
-        const std::string key = "{" + std::string(value.name) + "}";
+        std::string key = "{";
+        key += value.name;
+        key += '}';
         for (std::size_t at = text.find(key); at != std::string::npos;
              at = text.find(key, at + value.value.size())) {
             text.replace(at, key.size(), value.value);
@@ -30,7 +32,9 @@ void fillIn(std::string& text, std::initializer_list<ScreenValue> values) {
 
 std::vector<std::string> expectedScreen(std::string_view name,
                                         std::initializer_list<ScreenValue> values) {
-    const std::string heading = "[" + std::string(name) + "]";
+    std::string heading = "[";
+    heading += name;
+    heading += ']';
     std::string_view text = EXPECTED_SCREENS_TEXT;
     bool found = false;
     while (!found && !text.empty()) {

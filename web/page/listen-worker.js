@@ -4,8 +4,9 @@
 // this one in the worker's source) hears recordings here, off the page's thread. Requests:
 //
 // - {id, type: 'file', args, name, file} (a File or a Uint8Array): a WAV file is read a chunk
-//   at a time through the program's own reader (again at each of the hearing's plays), reported as {type: 'progress', stage: 'reading',
-//   done, total} and then {type: 'progress', stage: 'hearing'}, and answered {type: 'heard',
+//   at a time through the program's own reader, as often as the hearing plays it, its first pass
+//   reported as {type: 'progress', stage: 'reading', done, total} and the rest as
+//   {type: 'progress', stage: 'hearing'}, and answered {type: 'heard',
 //   output, status, complaint, speed}; any other file is answered {type: 'other', output, status,
 //   complaint}, what the program says of a file it cannot read, for the page to decode it first.
 // - {id, type: 'samples', args, name, channels, rate} (the browser's decoding: a Float32Array per
