@@ -20,7 +20,7 @@ import time
 from pathlib import Path
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from tests.support.pseudo_terminal import Pty, copy_lines  # noqa: E402
+from tests.support.pseudo_terminal import Pty, copy_lines, raw_cat  # noqa: E402
 
 LETTERS = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ     "
 SETTINGS_KEYS = b"x\r\r20\r1\r"  # title, bits per word, menu, speed, ratio
@@ -171,9 +171,7 @@ def echo_against_cat(programs: list[str], samples: int) -> list[float]:
         pty.write(b"x")
         pty.drain()
         ptys.append(pty)
-    cat = Pty(["sh", "-c", "stty raw -echo; exec cat"])
-    time.sleep(0.3)
-    cat.drain(0.1)
+    cat = raw_cat()
     times = [[] for _ in range(len(ptys) + 1)]
     for i in range(samples):
         key = b"a" if i % 200 != 199 else b"\x1b"

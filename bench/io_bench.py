@@ -8,7 +8,6 @@ Needs strace for the system-call count (that figure is skipped without it).
 """
 
 import os
-import re
 import shutil
 import subprocess
 import sys
@@ -16,38 +15,12 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from tests.support.pseudo_terminal import Pty, copy_lines  # noqa: E402
+from batch_bench import typed_keys  # noqa: E402
+from tests.support.pseudo_terminal import Pty, copy_lines, raw_cat  # noqa: E402
 
 PROGRAM = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/copyspeed")
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 ROAD_TO_BITS_ENTRY = b"x"
-
-
-def typed_keys(count: int) -> tuple[float, float]:
-    """System calls and output bytes per key for `count` keys typed one at a time into an entry,
-    less the same run without them."""
-    def run(keys: int) -> tuple[int, int]:
-        with tempfile.TemporaryDirectory() as folder:
-            trace = os.path.join(folder, "trace")
-            pty = Pty(["strace", "-f", "-qq", "-o", trace, PROGRAM])
-            pty.drain()
-            pty.write(ROAD_TO_BITS_ENTRY)
-            pty.drain()
-            before = pty.received
-            for i in range(keys):
-                pty.write(b"e" if i % 250 != 249 else b"\x1b")  # Esc keeps the entry short
-                pty.drain(0.02)
-            sent = pty.received - before
-            pty.write(b"\x03")
-            pty.drain()
-            pty.process.wait(10)
-            os.close(pty.master)
-            with open(trace) as lines:
-                calls = sum(1 for line in lines if re.match(r"\d+\s+\w+\(", line))
-            return calls, sent
-    base_calls, _ = run(0)
-    calls, sent = run(count)
-    return (calls - base_calls) / count, sent / count
 
 
 def interleaved_echo(samples: int) -> tuple[float, float]:
@@ -55,9 +28,7 @@ def interleaved_echo(samples: int) -> tuple[float, float]:
     app.drain()
     app.write(ROAD_TO_BITS_ENTRY)
     app.drain()
-    cat = Pty(["sh", "-c", "stty raw -echo; exec cat"])
-    time.sleep(0.3)
-    cat.drain(0.1)
+    cat = raw_cat()
     app_times, cat_times = [], []
     for i in range(samples):
         key = b"a" if i % 200 != 199 else b"\x1b"
@@ -118,7 +89,7 @@ def idle(keys: bytes, seconds: float) -> tuple[float, int]:
 def main() -> None:
     print(f"program: {PROGRAM}")
     if shutil.which("strace"):
-        calls, sent = typed_keys(500)
+        calls, sent = typed_keys(PROGRAM, 500)
         print(f"typed keys, one at a time into an entry: {calls:.2f} system calls and "
               f"{sent:.2f} bytes of output per key")
     app_echo, cat_echo = interleaved_echo(400)

@@ -12,7 +12,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from tests.support.pseudo_terminal import Pty  # noqa: E402
+from tests.support.pseudo_terminal import Pty, raw_cat  # noqa: E402
 
 PROGRAM = sys.argv[1] if len(sys.argv) > 1 else "build/copyspeed"
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
@@ -40,6 +40,13 @@ def median_echo(pty: Pty, count: int = 200) -> float:
     return times[len(times) // 2] * 1e6
 
 
+def from_bits_per_word_to_copy(pty: Pty) -> None:
+    """From the bits-per-word entry to the copy entry, a screen at a time: the entry emptied and
+    the standard 50, the menu, speed 20, ratio 1."""
+    for keys in (b"\x1b\r", b"\r", b"20\r", b"1\r"):
+        step(pty, keys)
+
+
 def typed_one_at_a_time(pty: Pty, text: bytes) -> int:
     """The bytes written while `text` is typed a character at a time, each shown before the next
     is typed, so that every character costs a frame of its own."""
@@ -59,10 +66,7 @@ def typing_figures() -> None:
     written = typed_one_at_a_time(app, entry)
     print(f"255-character entry typed one at a time: {written} bytes, "
           f"{written / len(entry):.2f} bytes per character")
-    step(app, b"\x1b\r")  # bits per word 50
-    step(app, b"\r")  # menu
-    step(app, b"20\r")
-    step(app, b"1\r")
+    from_bits_per_word_to_copy(app)
     line = bytes(b"PARIS "[i % 6] for i in range(80))
     written = typed_one_at_a_time(app, line)
     print(f"80-character line of copy typed one at a time: {written} bytes, "
@@ -80,9 +84,7 @@ def main() -> None:
     print(f"bits-per-word entry, 10 s of waiting: {cpu:.0f} ms CPU, {wakeups} wake-ups")
 
     app_echo = median_echo(app)
-    cat = Pty(["sh", "-c", "stty raw -echo; exec cat"])
-    time.sleep(0.3)
-    cat.read_until_quiet(0.1)
+    cat = raw_cat()
     cat_echo = median_echo(cat)
     cat.close()
     print(f"key echo, median of 200: copyspeed {app_echo:.0f} us, cat {cat_echo:.0f} us, "
@@ -93,10 +95,7 @@ def main() -> None:
     print(f"250-character paste into one entry: {len(out)} bytes, "
           f"{len(out) / 250:.2f} bytes per character")
 
-    step(app, b"\x1b\r")  # bits per word 50
-    step(app, b"\r")  # menu
-    step(app, b"20\r")
-    step(app, b"1\r")
+    from_bits_per_word_to_copy(app)
     paste = b"".join(b"*" * 80 + b"\r" for _ in range(25))
     out = step(app, paste)
     print(f"25 lines of 80 characters pasted into the copy: {len(out)} bytes, "

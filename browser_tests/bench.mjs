@@ -9,7 +9,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import zlib from 'node:zlib';
-import { PAGE, PAGE_URL, ROOT, XTERM, launchBrowser, newPage } from './browser.mjs';
+import { PAGE, PAGE_URL, ROOT, XTERM, launchBrowser, newPage, recordTitleShown } from './browser.mjs';
 
 const LOADS = 20;
 const KEYS = 200;
@@ -35,16 +35,6 @@ terminal.focus();</script></body></html>`;
   const file = path.join(folder, 'echo.html');
   fs.writeFileSync(file, html);
   return { url: pathToFileURL(file).href, remove: () => fs.rmSync(folder, { recursive: true }) };
-}
-
-function recordTitleShown() {
-  new MutationObserver((_, observer) => {
-    const rows = document.querySelector('.xterm-rows');
-    if (rows && rows.textContent.includes('COPYSPEED')) {
-      window.titleShownAt = performance.now();
-      observer.disconnect();
-    }
-  }).observe(document, { subtree: true, childList: true, characterData: true });
 }
 
 async function open(browser, url) {

@@ -104,6 +104,17 @@ export async function newPage(browser) {
   return page;
 }
 
+// Run in a page before its scripts (evaluateOnNewDocument): records, from the start of the document, when the terminal's rows first show the title.
+export function recordTitleShown() {
+  new MutationObserver((_, observer) => {
+    const rows = document.querySelector('.xterm-rows');
+    if (rows && rows.textContent.includes('COPYSPEED')) {
+      window.titleShownAt = performance.now();
+      observer.disconnect();
+    }
+  }).observe(document, { subtree: true, childList: true, characterData: true });
+}
+
 // Serves one file over http on a free port of the loopback interface.
 export async function serveFile(file) {
   const server = http.createServer((request, response) => {

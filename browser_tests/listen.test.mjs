@@ -146,6 +146,13 @@ describe('the score page\'s hearing of a recording', () => {
     const paris = await pageListen(page, recording('the worked example, keyer set to 22'), { speed: 22 });
     assert.equal(paris.ratio, 0.909);
     assert.equal(paris.text, 'PARIS PARIS');
+    // The same bytes as an ArrayBuffer and as a Blob.
+    const forms = await page.evaluate(async (data) => {
+      const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
+      const { listen } = window.copyspeedAudio;
+      return [await listen(bytes.buffer, { speed: 22 }), await listen(new Blob([bytes]), { speed: 22 })];
+    }, Buffer.from(recording('the worked example, keyer set to 22')).toString('base64'));
+    assert.deepEqual(forms, [paris, paris]);
     assert.deepEqual(page.errors, []);
     await page.close();
   });

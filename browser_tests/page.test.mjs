@@ -6,7 +6,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { KnownDevices } from 'puppeteer-core';
-import { PAGE, PAGE_URL, ROOT, launchBrowser, nativeScreen, newPage, serveFile } from './browser.mjs';
+import { PAGE, PAGE_URL, ROOT, launchBrowser, nativeScreen, newPage, recordTitleShown, serveFile } from './browser.mjs';
 
 const WORKED_EXAMPLE = 'x\r\r20\r1\rPARIS PARIS\r*\rYES\r';
 // The screenshot of the ResultsScreen that the README shows.
@@ -23,17 +23,6 @@ before(async () => {
 after(async () => {
   await chromium?.close();
 });
-
-// Records, from the start of the document, when the terminal's rows first show the title.
-function recordTitleShown() {
-  new MutationObserver((_, observer) => {
-    const rows = document.querySelector('.xterm-rows');
-    if (rows && rows.textContent.includes('COPYSPEED')) {
-      window.titleShownAt = performance.now();
-      observer.disconnect();
-    }
-  }).observe(document, { subtree: true, childList: true, characterData: true });
-}
 
 async function openPage(url = PAGE_URL) {
   const page = await newPage(chromium.browser);

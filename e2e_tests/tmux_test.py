@@ -13,7 +13,7 @@ from e2e_tests.tmux_pane import (CTRL_C, ENTER, MISSING_TOOL, PROGRAM, PROMPT, K
 # The screens are shared with the process tests.
 from tests.support.screens import (BITS_PER_WORD, COPY_ENTRY, MENU, PARIS_PARIS_RESULTS, RATIO,
                                    SPEED, TALLY_PAST_ITS_LIMIT, TITLE, VERIFY_PARIS_PARIS, Rows,
-                                   illegal_character, with_lines)
+                                   cursor, illegal_character, with_lines)
 
 # The exit status that CTest counts as a skipped test.
 SKIPPED_STATUS = 77
@@ -34,15 +34,15 @@ def grown(rows: Rows, height: int) -> Rows:
 
 # The keys of each step from the TitleScreen on, and the screen and cursor they lead to.
 ROAD_OF_ONE_MEASUREMENT: list[tuple[Sequence[str], Rows, Cursor]] = [
-    (["x"], BITS_PER_WORD, (15, 2)),
-    ([ENTER], MENU, (14, 2)),
-    ([ENTER], SPEED, (14, 2)),
-    (["20", ENTER], RATIO, (19, 2)),
-    (["1", ENTER], COPY_ENTRY, (7, 1)),
+    (["x"], BITS_PER_WORD, cursor("bits_per_word")),
+    ([ENTER], MENU, cursor("menu")),
+    ([ENTER], SPEED, cursor("speed")),
+    (["20", ENTER], RATIO, cursor("ratio")),
+    (["1", ENTER], COPY_ENTRY, cursor("copy_entry")),
     (["PARIS PARIS", ENTER], with_lines(COPY_ENTRY, {7: "PARIS PARIS"}), (8, 1)),
-    (["*", ENTER], VERIFY_PARIS_PARIS, (9, 16)),
-    (["YES", ENTER], PARIS_PARIS_RESULTS, (21, 24)),
-    ([ENTER], TITLE, (21, 1)),
+    (["*", ENTER], VERIFY_PARIS_PARIS, cursor("verify_paris_paris")),
+    (["YES", ENTER], PARIS_PARIS_RESULTS, cursor("paris_paris_results")),
+    ([ENTER], TITLE, cursor("title")),
 ]
 
 UNTIL_COPY_ENTRY = ["x", ENTER, ENTER, "20", ENTER, "1", ENTER]
@@ -70,7 +70,7 @@ class PaneTest(unittest.TestCase):
 
     def start_at_title(self, pane: Pane) -> None:
         pane.start_program()
-        self.assert_screen(pane, TITLE[:pane.height], (21, 1))
+        self.assert_screen(pane, TITLE[:pane.height], cursor("title"))
 
 
 class MeasurementTest(PaneTest):
@@ -101,7 +101,7 @@ class MeasurementTest(PaneTest):
         pane.send("x", "123")
         self.assert_screen(pane, with_lines(BITS_PER_WORD, {15: " 123"}), (15, 5))
         pane.send(Key("Escape"))
-        self.assert_screen(pane, BITS_PER_WORD, (15, 2))
+        self.assert_screen(pane, BITS_PER_WORD, cursor("bits_per_word"))
         pane.send("45")
         self.assert_screen(pane, with_lines(BITS_PER_WORD, {15: " 45"}), (15, 4))
 
@@ -139,7 +139,7 @@ class WayOutTest(PaneTest):
         pane = self.open_pane()
         self.start_at_title(pane)
         pane.send("x")
-        self.assert_screen(pane, BITS_PER_WORD, (15, 2))
+        self.assert_screen(pane, BITS_PER_WORD, cursor("bits_per_word"))
         pane.send("12")
         self.assert_screen(pane, with_lines(BITS_PER_WORD, {15: " 12"}), (15, 4))
         return pane
@@ -148,7 +148,7 @@ class WayOutTest(PaneTest):
         pane = self.open_pane()
         self.start_at_title(pane)
         pane.send("x", ENTER)
-        self.assert_screen(pane, MENU, (14, 2))
+        self.assert_screen(pane, MENU, cursor("menu"))
         pane.send("EXIT", ENTER, *LEAK)
         self.assert_handed_back(pane, with_lines(MENU, {14: " EXIT"}), (15, 1))
 
@@ -167,7 +167,7 @@ class WayOutTest(PaneTest):
         pane = self.open_pane()
         self.start_at_title(pane)
         pane.send(CTRL_C, *LEAK)
-        self.assert_handed_back(pane, TITLE, (21, 1))
+        self.assert_handed_back(pane, TITLE, cursor("title"))
 
     def test_break_in_an_entry_with_keys_typed_ahead(self) -> None:
         # The keys that wait before a break in the same burst are dropped with those after it.
@@ -196,7 +196,7 @@ class WayOutTest(PaneTest):
         pane = self.open_pane()
         self.start_at_title(pane)
         pane.send(*UNTIL_COPY_ENTRY)
-        self.assert_screen(pane, COPY_ENTRY, (7, 1))
+        self.assert_screen(pane, COPY_ENTRY, cursor("copy_entry"))
         zeros = [part for _ in range(18) for part in ("0" * 80, ENTER)] + ["0" * 50, ENTER]
         pane.send(*zeros, "*", ENTER)
         rows = wait_until(pane.rows, lambda seen: "Input copy OK?" in seen)
@@ -224,7 +224,7 @@ class ResizeTest(PaneTest):
                 self.assertIn("80 x 24", notice)
                 self.assertNotIn("Enter bits per word", notice)
         pane.send(ENTER)
-        self.assert_screen(pane, MENU, (14, 2))
+        self.assert_screen(pane, MENU, cursor("menu"))
 
 
 # Key scripts from the start of the program, each ending where the program waits for a key: the

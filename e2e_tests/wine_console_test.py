@@ -27,7 +27,7 @@ from e2e_tests.tmux_pane import CTRL_C, ENTER, MISSING_TOOL, Key, wait_until  # 
 from e2e_tests.tmux_test import (ROAD_OF_ONE_MEASUREMENT, UNTIL_COPY_ENTRY,  # noqa: E402
                                  PaneTest, with_prompt)
 from tests.support.screens import (BITS_PER_WORD, COPY_ENTRY, TITLE,  # noqa: E402
-                                   illegal_character, with_lines)
+                                   cursor, illegal_character, with_lines)
 
 SKIPPED_STATUS = 77
 
@@ -46,7 +46,7 @@ class WineConsoleTest(PaneTest):
         self.start_at_title(pane)
         # Any key leaves the title screen, F1 too; the left arrow is a back-move.
         pane.send(Key("F1"))
-        self.assert_screen(pane, BITS_PER_WORD, (15, 2))
+        self.assert_screen(pane, BITS_PER_WORD, cursor("bits_per_word"))
         pane.send("1234", Key("Left"))
         self.assert_screen(pane, with_lines(BITS_PER_WORD, {15: " 123"}), (15, 5))
         pane.send(Key("BSpace"), Key("BSpace"), Key("BSpace"), *UNTIL_COPY_ENTRY[1:])
@@ -59,7 +59,7 @@ class WineConsoleTest(PaneTest):
         pane = self.open_pane()
         self.start_at_title(pane)
         pane.send("x")
-        self.assert_screen(pane, BITS_PER_WORD, (15, 2))
+        self.assert_screen(pane, BITS_PER_WORD, cursor("bits_per_word"))
         pane.send(CTRL_C)
         record = pane.record()
         self.assertEqual(record.status, "0")

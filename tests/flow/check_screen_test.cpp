@@ -43,8 +43,9 @@ TEST_F(CopyCheckTest, AsteriskThirdIsReportedOnRowNine) {
     EXPECT_EQ(
         screenRows(terminal.frames()[0]),
         test_support::expectedScreen("illegal_character", {{"POSITION", " 3"}, {"COPY", "PA*S"}}));
-    EXPECT_EQ(terminal.frames()[0].row, 14);
-    EXPECT_EQ(terminal.frames()[0].column, 2);
+    const test_support::ScreenCursor cursor = test_support::expectedCursor("illegal_character");
+    EXPECT_EQ(terminal.frames()[0].row, cursor.row);
+    EXPECT_EQ(terminal.frames()[0].column, cursor.column);
 }
 
 TEST_F(CopyCheckTest, EveryIllegalPositionIsReportedInOrder) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "flow/version.hpp"
@@ -19,6 +20,12 @@ using Rows = std::vector<std::string>;
 void expectCursor(const Screen& screen, int row, int column) {
     EXPECT_EQ(screen.row, row);
     EXPECT_EQ(screen.column, column);
+}
+
+// Where the cursor waits on the expected screen of that name.
+void expectCursor(const Screen& screen, std::string_view name) {
+    const test_support::ScreenCursor cursor = test_support::expectedCursor(name);
+    expectCursor(screen, cursor.row, cursor.column);
 }
 
 const Rows TITLE_SCREEN = test_support::expectedScreen(
@@ -54,23 +61,23 @@ TEST(DriverTest, TheRoadOfOneMeasurement) {
     const std::vector<Screen>& frames = terminal.frames();
     ASSERT_EQ(frames.size(), 10U);
     EXPECT_EQ(screenRows(frames[0]), TITLE_SCREEN);
-    expectCursor(frames[0], 21, 1);
+    expectCursor(frames[0], "title");
     EXPECT_EQ(screenRows(frames[1]), BITS_PER_WORD_SCREEN);
-    expectCursor(frames[1], 15, 2);
+    expectCursor(frames[1], "bits_per_word");
     EXPECT_EQ(screenRows(frames[2]), MENU_SCREEN);
-    expectCursor(frames[2], 14, 2);
+    expectCursor(frames[2], "menu");
     EXPECT_EQ(screenRows(frames[3]), SPEED_SCREEN);
-    expectCursor(frames[3], 14, 2);
+    expectCursor(frames[3], "speed");
     EXPECT_EQ(screenRows(frames[4]), RATIO_SCREEN);
-    expectCursor(frames[4], 19, 2);
+    expectCursor(frames[4], "ratio");
     EXPECT_EQ(screenRows(frames[5]), COPY_ENTRY_SCREEN);
-    expectCursor(frames[5], 7, 1);
+    expectCursor(frames[5], "copy_entry");
     EXPECT_EQ(screenRows(frames[6]), with(COPY_ENTRY_SCREEN, {{7, "PARIS PARIS"}}));
     expectCursor(frames[6], 8, 1);
     EXPECT_EQ(screenRows(frames[7]), test_support::expectedScreen("verify_paris_paris"));
-    expectCursor(frames[7], 9, 16);
+    expectCursor(frames[7], "verify_paris_paris");
     EXPECT_EQ(screenRows(frames[8]), PARIS_PARIS_RESULTS);
-    expectCursor(frames[8], 21, 24);
+    expectCursor(frames[8], "paris_paris_results");
     EXPECT_EQ(screenRows(frames[9]), TITLE_SCREEN);
     EXPECT_TRUE(terminal.finished());
     EXPECT_EQ(screenRows(terminal.finalScreen()), TITLE_SCREEN);
@@ -97,7 +104,7 @@ TEST(DriverTest, WrongMenuAnswersRedrawTheMenuWithTheNotice) {
                   with(MENU_SCREEN,
                        {{10, "You must enter either a carriage return or the word 'EXIT'."}}))
             << answer;
-        expectCursor(terminal.frames()[3], 14, 2);
+        expectCursor(terminal.frames()[3], "menu");
     }
 }
 
@@ -114,7 +121,7 @@ TEST(DriverTest, BreakAtTheTitleScreenEndsAtOnceAndKeepsTheTitle) {
     runProgram(terminal);
     EXPECT_EQ(terminal.burstsLeft(), 1U);
     EXPECT_EQ(screenRows(terminal.finalScreen()), TITLE_SCREEN);
-    expectCursor(terminal.finalScreen(), 21, 1);
+    expectCursor(terminal.finalScreen(), "title");
 }
 
 TEST(DriverTest, BreakWhileTypingEndsAndKeepsThePartlyTypedEntry) {
@@ -200,7 +207,7 @@ TEST(DriverTest, TallyOverflowEndsWithTheErrorLineUnderTheCheck) {
     EXPECT_EQ(terminal.burstsLeft(), 1U);
     const Rows rows = screenRows(terminal.finalScreen());
     EXPECT_EQ(rows, test_support::expectedScreen("tally_past_its_limit"));
-    expectCursor(terminal.finalScreen(), 11, 25);
+    expectCursor(terminal.finalScreen(), "tally_past_its_limit");
 }
 
 TEST(DriverTest, BitsPerWordOverflowEndsWithTheErrorLine) {

@@ -1,6 +1,7 @@
 #include "tests/support/expected_screens.hpp"
 
 #include <stdexcept>
+#include <utility>
 
 #include "console/screen.hpp"
 #include "tests/support/expected_screens_text.hpp"
@@ -14,6 +15,43 @@ std::string_view takeLine(std::string_view& text) {
     const std::string_view line = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     return line;
+}
+
+// The lines of the screen of that name, from the one after its heading to the blank line or the
+// end of the file that ends it.
+std::vector<std::string_view> screenLines(std::string_view name) {
+    std::string heading = "[";
+    heading += name;
+    heading += ']';
+    std::string_view text = EXPECTED_SCREENS_TEXT;
+    bool found = false;
+    while (!found && !text.empty()) {
+        found = takeLine(text) == heading;
+    }
+    if (!found) {
+        heading += " is no screen of tests/support/screens.txt";
+        throw std::out_of_range(heading);
+    }
+    std::vector<std::string_view> lines;
+    for (std::string_view line = takeLine(text); !line.empty(); line = takeLine(text)) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// A line's text before its first bar, and the rest after the bar.
+std::pair<std::string_view, std::string_view> splitAtBar(std::string_view line) {
+    const std::size_t bar = line.find('|');
+    if (bar == std::string_view::npos) {
+        std::string message = "no | in the line ";
+        message += line;
+        throw std::invalid_argument(message);
+    }
+    return {line.substr(0, bar), line.substr(bar + 1)};
+}
+
+int number(std::string_view digits) {
+    return std::stoi(std::string(digits));
 }
 
 void fillIn(std::string& text, std::initializer_list<ScreenValue> values) {
@@ -32,30 +70,30 @@ void fillIn(std::string& text, std::initializer_list<ScreenValue> values) {
 
 std::vector<std::string> expectedScreen(std::string_view name,
                                         std::initializer_list<ScreenValue> values) {
-    std::string heading = "[";
-    heading += name;
-    heading += ']';
-    std::string_view text = EXPECTED_SCREENS_TEXT;
-    bool found = false;
-    while (!found && !text.empty()) {
-        found = takeLine(text) == heading;
-    }
-    if (!found) {
-        throw std::out_of_range("no screen " + heading + " in tests/support/screens.txt");
-    }
     std::vector<std::string> rows(SCREEN_ROWS);
-    for (std::string_view line = takeLine(text); !line.empty() && line.front() != '[';
-         line = takeLine(text)) {
-        if (line.front() == '#') {
+    for (const std::string_view line : screenLines(name)) {
+        const auto [row, text] = splitAtBar(line);
+        if (row == "cursor") {
             continue;
         }
-        const std::size_t bar = line.find('|');
-        const int row = std::stoi(std::string(line.substr(0, bar)));
-        std::string& shown = rows.at(static_cast<std::size_t>(row - 1));
-        shown = line.substr(bar + 1);
+        std::string& shown = rows.at(static_cast<std::size_t>(number(row) - 1));
+        shown = text;
         fillIn(shown, values);
     }
     return rows;
+}
+
+ScreenCursor expectedCursor(std::string_view name) {
+    for (const std::string_view line : screenLines(name)) {
+        const auto [kind, place] = splitAtBar(line);
+        if (kind == "cursor") {
+            const auto [row, column] = splitAtBar(place);
+            return {number(row), number(column)};
+        }
+    }
+    std::string message = "no cursor for the screen ";
+    message += name;
+    throw std::out_of_range(message);
 }
 
 }  // namespace copyspeed::test_support

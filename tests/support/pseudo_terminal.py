@@ -149,3 +149,12 @@ class Pty:
         self.process.kill()
         self.process.wait()
         os.close(self.master)
+
+
+def raw_cat() -> Pty:
+    """`cat` on a raw terminal that echoes nothing: every key comes back as it is, the anchor that
+    the benchmarks time the program's echo against."""
+    cat = Pty(["sh", "-c", "stty raw -echo; exec cat"])
+    time.sleep(0.3)
+    cat.drain(0.1)
+    return cat

@@ -8,6 +8,7 @@ from pathlib import Path
 SOURCE_DIR = Path(__file__).resolve().parents[2]
 
 Rows = list[str]
+Cursor = tuple[int, int]  # (row, column), both from 1
 
 
 def _project_line(variable: str, pattern: str) -> str:
@@ -30,18 +31,28 @@ def screen_of(lines: dict[int, str], height: int = 25) -> Rows:
     return rows
 
 
-def _read_screens(path: Path) -> dict[str, dict[int, str]]:
+def _read_screens(path: Path) -> tuple[dict[str, dict[int, str]], dict[str, Cursor]]:
     screens: dict[str, dict[int, str]] = {}
+    cursors: dict[str, Cursor] = {}
     for line in path.read_text(encoding="utf-8").splitlines():
         if line.startswith("[") and line.endswith("]"):
-            rows = screens.setdefault(line[1:-1], {})
+            name = line[1:-1]
+            rows = screens.setdefault(name, {})
         elif line and not line.startswith("#"):
             row, text = line.split("|", 1)
-            rows[int(row)] = text
-    return screens
+            if row == "cursor":
+                cursors[name] = tuple(map(int, text.split("|")))
+            else:
+                rows[int(row)] = text
+    return screens, cursors
 
 
-_SCREENS = _read_screens(Path(__file__).with_name("screens.txt"))
+_SCREENS, _CURSORS = _read_screens(Path(__file__).with_name("screens.txt"))
+
+
+def cursor(name: str) -> Cursor:
+    """Where the cursor waits on the screen of that name in screens.txt."""
+    return _CURSORS[name]
 
 
 def screen(name: str, **values: str) -> Rows:

@@ -15,7 +15,10 @@
 // Either is answered {type: 'refused', message} for a refused command line, or {type: 'failed',
 // message}. `args` are copyspeed-listen's options (--name=value), `name` the file's name.
 
-const CHUNK_BYTES = 1 << 20;
+// A chunk of a file read at a time: the hearing reads a file several times over, and a read from
+// the worker costs a round trip to the browser (4 MiB: a 10-minute recording heard some 30 %
+// sooner than with 1 MiB).
+const CHUNK_BYTES = 1 << 22;
 const WAV_HEAD_BYTES = 12;
 
 const listener = createCopyspeedListen();
