@@ -3,7 +3,7 @@
 second, beside `sox FILE -n stat` on the same file (one pass over the same samples), and the peak
 memory of each, measured in the same run by farm-bench, pinned to one processor.
 
-Usage: python3 bench/listen_bench.py build-release/copyspeed-listen [--runs N]
+Usage: python3 bench/listen_bench.py build-release/copyspeed-listen [--runs N] [--pin CPU]
 (a Release build: cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF)
 """
 
@@ -42,6 +42,7 @@ def main() -> int:
     parser = argparse.ArgumentParser()
     parser.add_argument("program")
     parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--pin", type=int, default=0, help="the processor both run on")
     arguments = parser.parse_args()
     program = os.path.abspath(arguments.program)
     with tempfile.TemporaryDirectory() as folder:
@@ -51,7 +52,7 @@ def main() -> int:
               f"{os.path.getsize(path) / 1e6:.1f} MB")
         print(subprocess.run([program, "--format=csv", path], capture_output=True,
                              text=True).stdout.strip().splitlines()[-1][:120] + " ...")
-        subprocess.run(["farm-bench", "-n", str(arguments.runs), "--pin", "0", "--timeout", "600",
+        subprocess.run(["farm-bench", "-n", str(arguments.runs), "--pin", str(arguments.pin), "--timeout", "600",
                         "--vs", f"sox {path} -n stat", "--", program, path], check=True)
     return 0
 

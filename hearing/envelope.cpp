@@ -176,6 +176,7 @@ Envelope followEnvelope(const Samples& samples, std::uint64_t length, double ton
         };
         return envelope;
     }
+    envelope.held = true;
     auto kept = std::make_shared<std::optional<std::vector<float>>>();
     envelope.play = [samples, length, tone_hz, filter, kept,
                      count = envelope.count](const LevelSink& sink) {

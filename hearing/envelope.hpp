@@ -18,6 +18,7 @@ struct Envelope {
     std::function<bool(const LevelSink&)> play;
     std::uint64_t count = 0;
     std::int32_t step = 1;
+    bool held = false;  // the levels are kept in memory, so that a play costs little
 };
 
 // The tone's envelope over the first `length` samples: the recording mixed down to 0 Hz at the

@@ -23,10 +23,10 @@ std::int32_t samplesOf(double seconds, std::int32_t rate) {
 }
 
 std::optional<std::vector<Mark>> marksAt(const Samples& samples, std::uint64_t length,
-                                         double tone_hz, std::int32_t smoothing,
-                                         std::uint64_t held) {
+                                         double tone_hz, std::int32_t smoothing, std::uint64_t held,
+                                         std::uint64_t recent) {
     return findMarks(followEnvelope(samples, length, tone_hz, smoothing, held), samples.rate,
-                     smoothing / 2);
+                     smoothing / 2, recent);
 }
 
 Hearing unreadable() {
@@ -37,7 +37,7 @@ Hearing unreadable() {
 
 }  // namespace
 
-Hearing hearMorse(const Samples& samples, std::uint64_t held_levels) {
+Hearing hearMorse(const Samples& samples, std::uint64_t held_levels, std::uint64_t recent_levels) {
     Hearing hearing;
     const std::int32_t rate = samples.rate;
     const auto tone = findTone(samples);
@@ -52,9 +52,11 @@ Hearing hearMorse(const Samples& samples, std::uint64_t held_levels) {
     const auto first_smoothing = samplesOf(FIRST_SMOOTHING_SECONDS, rate);
     const auto prefix =
         std::min<std::uint64_t>(samples.count, static_cast<std::uint64_t>(rate) * 60);
-    auto first = marksAt(samples, prefix, *tone.tone_hz, first_smoothing, held_levels);
+    auto first =
+        marksAt(samples, prefix, *tone.tone_hz, first_smoothing, held_levels, recent_levels);
     if (first && first->size() < ENOUGH_MARKS && prefix < samples.count) {
-        first = marksAt(samples, samples.count, *tone.tone_hz, first_smoothing, held_levels);
+        first = marksAt(samples, samples.count, *tone.tone_hz, first_smoothing, held_levels,
+                        recent_levels);
     }
     if (!first) {
         return unreadable();
@@ -71,7 +73,7 @@ Hearing hearMorse(const Samples& samples, std::uint64_t held_levels) {
     const double smoothing_seconds =
         std::clamp(SMOOTHING_PER_DOT * *dot / rate, SMOOTHING_MIN_SECONDS, SMOOTHING_MAX_SECONDS);
     const auto marks = marksAt(samples, samples.count, hearing.tone_hz,
-                               samplesOf(smoothing_seconds, rate), held_levels);
+                               samplesOf(smoothing_seconds, rate), held_levels, recent_levels);
     if (!marks) {
         return unreadable();
     }

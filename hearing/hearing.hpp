@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "hearing/keying.hpp"
 #include "hearing/samples.hpp"
 
 namespace copyspeed {
@@ -40,8 +41,10 @@ inline constexpr std::uint64_t HELD_LEVELS = std::uint64_t{1} << 22;
 // The recording is played several times (the tone's blocks, the first minute, the tone on its
 // marks, the envelope's passes) and never held: memory holds at most `held_levels` levels of an
 // envelope (a shorter recording's envelope is kept rather than made again at each of its four
-// plays), the tone's blocks and what grows with the marks.
-Hearing hearMorse(const Samples& samples, std::uint64_t held_levels = HELD_LEVELS);
+// plays), the last `recent_levels` levels while the marks are found (see findMarks), the tone's
+// blocks and what grows with the marks.
+Hearing hearMorse(const Samples& samples, std::uint64_t held_levels = HELD_LEVELS,
+                  std::uint64_t recent_levels = RECENT_LEVELS);
 
 // The same on samples in memory.
 Hearing hearMorse(std::span<const float> samples, std::int32_t rate);

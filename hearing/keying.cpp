@@ -151,6 +151,8 @@ class SpanDetector {
         }
     }
 
+    [[nodiscard]] const std::vector<Span>& spans() const { return spans_; }
+
     std::vector<Span> finish(std::uint64_t count) {
         if (on_) {
             close({since_, count, peak_});
@@ -260,10 +262,31 @@ struct EdgeWalk {
     }
 };
 
+// The walk of a span's edges: its threshold from the loudest of the five spans around it, and
+// the spans before and after it as the bounds of its search.
+EdgeWalk walkOf(const std::vector<Span>& spans, std::size_t index, double floor,
+                std::uint64_t count) {
+    const std::size_t first = index < LEVEL_NEIGHBOURS ? 0 : index - LEVEL_NEIGHBOURS;
+    const std::size_t last = std::min(spans.size() - 1, index + LEVEL_NEIGHBOURS);
+    float level = spans[first].peak;
+    for (std::size_t other = first + 1; other <= last; ++other) {
+        level = std::max(level, spans[other].peak);
+    }
+    EdgeWalk walk;
+    walk.threshold = floor + TIMING_FRACTION * (level - floor);
+    walk.lowest = index == 0 ? 0 : static_cast<std::int64_t>(spans[index - 1].off);
+    walk.highest = index + 1 == spans.size() ? static_cast<std::int64_t>(count)
+                                             : static_cast<std::int64_t>(spans[index + 1].on);
+    walk.on = static_cast<std::int64_t>(spans[index].on);
+    walk.off = static_cast<std::int64_t>(spans[index].off);
+    walk.rise = walk.on > walk.lowest + 1 ? walk.lowest + 1 : walk.on;
+    return walk;
+}
+
 }  // namespace
 
 std::optional<std::vector<Mark>> findMarks(const Envelope& envelope, std::int32_t rate,
-                                           std::int32_t shortest) {
+                                           std::int32_t shortest, std::uint64_t recent_levels) {
     const std::uint64_t count = envelope.count;
     if (count < 2) {
         return std::vector<Mark>{};
@@ -284,11 +307,45 @@ std::optional<std::vector<Mark>> findMarks(const Envelope& envelope, std::int32_
     SlidingMaximum local(reach);
     SpanDetector detector(*levels,
                           static_cast<std::uint64_t>(std::max(1, shortest / envelope.step)));
+
+    // Step 3 as the spans are found, on the last `recent_levels` levels kept: a span's edges once
+    // the two spans after it are known (its threshold needs them), when the levels from the span
+    // before it on are still kept; otherwise (and for an envelope held, whose play costs little)
+    // every span's in a play of their own.
+    const std::uint64_t kept_levels = envelope.held ? 0 : std::min(recent_levels, count);
+    std::vector<float> recent(static_cast<std::size_t>(kept_levels));
+    std::uint64_t added = 0;
+    std::vector<EdgeWalk> found_walks;
+    bool walked_as_found = kept_levels > 0;
+    const auto walk_recent = [&](const std::vector<Span>& spans, std::size_t index) {
+        EdgeWalk walk = walkOf(spans, index, levels->floor, count);
+        const std::int64_t from = std::max<std::int64_t>(0, walk.lowest - 1);
+        if (static_cast<std::uint64_t>(from) + kept_levels < added) {
+            walked_as_found = false;  // its levels are no longer kept
+            return;
+        }
+        const auto level_at = [&](std::int64_t at) {
+            return recent[static_cast<std::size_t>(static_cast<std::uint64_t>(at) % kept_levels)];
+        };
+        const auto end = static_cast<std::int64_t>(added);
+        for (std::int64_t at = walk.lowest; at < end && !walk.done; ++at) {
+            walk.add(at, level_at(at), at > 0 ? level_at(at - 1) : 0.0F);
+        }
+        found_walks.push_back(walk);
+    };
     const auto detect = [&](std::uint64_t index, float level, float loudest_near) {
         detector.add(index, level, loudest_near);
+        const auto& spans = detector.spans();
+        while (walked_as_found && found_walks.size() + LEVEL_NEIGHBOURS < spans.size()) {
+            walk_recent(spans, found_walks.size());
+        }
     };
     if (!envelope.play([&](std::span<const float> part) {
             for (const float level : part) {
+                if (kept_levels > 0) {
+                    recent[static_cast<std::size_t>(added % kept_levels)] = level;
+                }
+                ++added;
                 local.add(level, detect);
             }
         })) {
@@ -296,41 +353,35 @@ std::optional<std::vector<Mark>> findMarks(const Envelope& envelope, std::int32_
     }
     local.finish(detect);
     const std::vector<Span> spans = detector.finish(count);
+    while (walked_as_found && found_walks.size() < spans.size()) {
+        walk_recent(spans, found_walks.size());
+    }
 
     std::vector<EdgeWalk> walks(spans.size());
-    for (std::size_t index = 0; index < spans.size(); ++index) {
-        const std::size_t first = index < LEVEL_NEIGHBOURS ? 0 : index - LEVEL_NEIGHBOURS;
-        const std::size_t last = std::min(spans.size() - 1, index + LEVEL_NEIGHBOURS);
-        float level = spans[first].peak;
-        for (std::size_t other = first + 1; other <= last; ++other) {
-            level = std::max(level, spans[other].peak);
+    if (!walked_as_found) {
+        for (std::size_t index = 0; index < spans.size(); ++index) {
+            walks[index] = walkOf(spans, index, levels->floor, count);
         }
-        EdgeWalk& walk = walks[index];
-        walk.threshold = levels->floor + TIMING_FRACTION * (level - levels->floor);
-        walk.lowest = index == 0 ? 0 : static_cast<std::int64_t>(spans[index - 1].off);
-        walk.highest = index + 1 == spans.size() ? static_cast<std::int64_t>(count)
-                                                 : static_cast<std::int64_t>(spans[index + 1].on);
-        walk.on = static_cast<std::int64_t>(spans[index].on);
-        walk.off = static_cast<std::int64_t>(spans[index].off);
-        walk.rise = walk.on > walk.lowest + 1 ? walk.lowest + 1 : walk.on;
-    }
-    std::size_t first_active = 0;
-    std::int64_t index = 0;
-    float previous = 0.0F;
-    if (!envelope.play([&](std::span<const float> part) {
-            for (const float level : part) {
-                while (first_active < walks.size() && walks[first_active].done) {
-                    ++first_active;
+        std::size_t first_active = 0;
+        std::int64_t index = 0;
+        float previous = 0.0F;
+        if (!envelope.play([&](std::span<const float> part) {
+                for (const float level : part) {
+                    while (first_active < walks.size() && walks[first_active].done) {
+                        ++first_active;
+                    }
+                    for (std::size_t walk = first_active;
+                         walk < walks.size() && walks[walk].lowest <= index; ++walk) {
+                        walks[walk].add(index, level, previous);
+                    }
+                    previous = level;
+                    ++index;
                 }
-                for (std::size_t walk = first_active;
-                     walk < walks.size() && walks[walk].lowest <= index; ++walk) {
-                    walks[walk].add(index, level, previous);
-                }
-                previous = level;
-                ++index;
-            }
-        })) {
-        return std::nullopt;
+            })) {
+            return std::nullopt;
+        }
+    } else {
+        walks = std::move(found_walks);
     }
 
     std::vector<Mark> marks;

@@ -8,6 +8,10 @@
 
 namespace copyspeed {
 
+// The most recent levels kept while the stretches of tone are found, 4 bytes each: some 30 s of
+// the envelope at its finest, minutes at most speeds.
+inline constexpr std::uint64_t RECENT_LEVELS = std::uint64_t{1} << 19;
+
 // A stretch of tone, from where the envelope rose through its level to where it fell through it
 // again, in samples of the recording (fractions between the envelope's points interpolated).
 struct Mark {
@@ -23,10 +27,13 @@ struct Mark {
 // slow fading or a strong noise peak moves no edge, and a mark's rise and fall are timed at the
 // same level.
 //
-// The envelope is played four times (its floor in two, its stretches of tone, their edges), and
-// memory holds the stretches alone, so that it grows with the marks, not with the recording.
-// None when the envelope could not be played again.
+// The envelope is played three times (its floor in two, its stretches of tone with their edges),
+// and memory holds the stretches and the last `recent_levels` levels alone, so that it grows with
+// the marks, not with the recording; a fourth play finds the edges when a silence outlasted the
+// levels kept (and for an envelope held in memory). None when the envelope could not be played
+// again.
 std::optional<std::vector<Mark>> findMarks(const Envelope& envelope, std::int32_t rate,
-                                           std::int32_t shortest);
+                                           std::int32_t shortest,
+                                           std::uint64_t recent_levels = RECENT_LEVELS);
 
 }  // namespace copyspeed

@@ -166,6 +166,13 @@ template <double (*VALUE)(const char*)>
 void mixFrames(const char* block, std::size_t frames, const Format& format, float* mixed) {
     const std::size_t frame = format.block_align;
     const std::size_t sample_bytes = format.bits / 8U;
+    if (format.channels == 1) {
+        // The mean of one channel, without a division a sample: 0.0 + value, as the sum gives it.
+        for (std::size_t index = 0; index < frames; ++index) {
+            mixed[index] = static_cast<float>(0.0 + VALUE(block + index * frame));
+        }
+        return;
+    }
     for (std::size_t index = 0; index < frames; ++index) {
         double sum = 0.0;
         for (std::size_t channel = 0; channel < format.channels; ++channel) {

@@ -187,6 +187,21 @@ class ListenTest(ProgramTest):
                     self.assertAlmostEqual(float(overall), 1.2 * 542 / seconds,
                                            delta=0.0015)
 
+    @unittest.skipIf(not SEND_PATH, "no copyspeed-send to make a long recording")
+    def test_a_recording_longer_than_memory_would_hold_is_heard_from_a_file_and_a_pipe(self) -> None:
+        # 12 minutes at 48000 a second: 34,560,000 samples, more than the 2^25 that a recording
+        # held in memory may have; a file is heard in plays, a pipe's bytes copied first.
+        self.write("long.txt", b" ".join([b"PARIS"] * 240) + b"\n")
+        subprocess.run([*SEND, "--speed", "20", "--quiet", "--output", "long.wav", "long.txt"],
+                       cwd=self.folder.name, check=True, timeout=120)
+        row = ",decoded," + " ".join(["PARIS"] * 240) + ",12000,600,20.000,20.000,1.000\n"
+        self.assertEqual(self.listen("--format=csv", "--speed=20", "long.wav"),
+                         (0, CSV_HEADER + "long.wav" + row, ""))
+        with open(self.path("long.wav"), "rb") as file:
+            data = file.read()
+        self.assertEqual(self.listen("--format=csv", "--speed=20", "-", stdin=data),
+                         (0, CSV_HEADER + "-" + row, ""))
+
     @unittest.skipIf(shutil.which("sox") is None, "no sox to write the other formats")
     def test_other_formats_where_the_build_reads_them(self) -> None:
         if "FLAC" not in self.listen("--help")[1]:

@@ -89,7 +89,7 @@ void appendCell(std::string& out, std::string_view tag, std::string_view text) {
     out += '<';
     out += tag;
     out += '>';
-    out += htmlText(text);
+    appendHtmlText(out, text);
     out += "</";
     out += tag;
     out += '>';
@@ -116,7 +116,6 @@ std::string viewRow(std::string_view label, std::string_view row, std::string_vi
                     bool codes) {
     std::string out = htmlText(label);
     std::size_t column = 0;
-    std::string plain;  // the blanks at the row's end are dropped
     while (column < row.size()) {
         const std::string_view kind = markClass(marks[column]);
         std::size_t end = column;
@@ -124,14 +123,13 @@ std::string viewRow(std::string_view label, std::string_view row, std::string_vi
             ++end;
         }
         const std::string_view part = row.substr(column, end - column);
-        const std::string text = htmlText(codes ? shownCodes(part) : std::string(part));
-        if (kind.empty()) {
-            out += text;
-        } else {
+        if (!kind.empty()) {
             out += R"(<span class=")";
             out += kind;
             out += R"(">)";
-            out += text;
+        }
+        appendHtmlText(out, codes ? shownCodes(part) : std::string(part));
+        if (!kind.empty()) {
             out += "</span>";
         }
         column = end;
@@ -241,10 +239,27 @@ void appendSetting(std::string& out, std::string_view name, std::string_view val
 }  // namespace
 
 std::string htmlText(std::string_view text) {
-    const std::string valid = validUtf8(text);
     std::string out;
-    out.reserve(valid.size());
+    appendHtmlText(out, text);
+    return out;
+}
+
+void appendHtmlText(std::string& out, std::string_view text) {
+    const std::string valid = validUtf8(text);
+    out.reserve(out.size() + valid.size());
     for (std::size_t at = 0; at < valid.size();) {
+        // Printable ASCII that is no markup a run at a time.
+        const auto other =
+            std::find_if(valid.begin() + static_cast<std::ptrdiff_t>(at), valid.end(), [](char c) {
+                return c < ' ' || c > '~' || c == '&' || c == '<' || c == '>' || c == '"' ||
+                       c == '\'';
+            });
+        const auto plain_end = static_cast<std::size_t>(other - valid.begin());
+        out.append(valid, at, plain_end - at);
+        at = plain_end;
+        if (at == valid.size()) {
+            break;
+        }
         const std::size_t length = sequenceLength(static_cast<std::uint8_t>(valid[at]));
         const std::string_view sequence = std::string_view(valid).substr(at, length);
         const char32_t code_point = codePointOf(sequence);
@@ -274,7 +289,6 @@ std::string htmlText(std::string_view text) {
             out += sequence;
         }
     }
-    return out;
 }
 
 std::optional<std::string> utcDateOfEpoch(std::string_view seconds) {
@@ -346,7 +360,7 @@ void HtmlReport::add(std::string_view file, const CopyScore& score,
     }
     out += R"(<pre class="lines">)";
     for (const std::string& line : lines) {
-        out += htmlText(line);
+        appendHtmlText(out, line);
         out += '\n';
     }
     out += "</pre>\n";

@@ -19,6 +19,8 @@ inline constexpr std::string_view DEFAULT_REPORT_TITLE = "copyspeed-score report
 // U+FFFD, and every control character and bidirectional control shown as a visible escape
 // ("\u202E"), so that no name or title becomes markup or reorders what stands beside it.
 std::string htmlText(std::string_view text);
+// The same, appended to `out`.
+void appendHtmlText(std::string& out, std::string_view text);
 
 // The date of a SOURCE_DATE_EPOCH value (seconds since 1970 in UTC, a whole number) as
 // YYYY-MM-DD; none when it is no such number.

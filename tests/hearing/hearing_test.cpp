@@ -125,14 +125,19 @@ TEST_P(HearingTest, GivesTheTextAndBothSpeedsWithinOnePercent) {
                 << hearing.character_wpm << " for " << recording.character_wpm;
             EXPECT_NEAR(hearing.overall_wpm / recording.overall_wpm, 1.0, 0.01)
                 << hearing.overall_wpm << " for " << recording.overall_wpm;
-            // Heard in plays of odd blocks with no envelope kept: every figure the same.
-            const Hearing played =
-                hearMorse(inBlocks(recording.samples, sending.rate, std::size_t{997} * seed), 0);
-            EXPECT_EQ(played.outcome, hearing.outcome);
-            EXPECT_EQ(played.text, hearing.text);
-            EXPECT_EQ(played.tone_hz, hearing.tone_hz);
-            EXPECT_EQ(played.character_wpm, hearing.character_wpm);
-            EXPECT_EQ(played.overall_wpm, hearing.overall_wpm);
+            // Heard in plays of odd blocks with no envelope kept, the edges found as the spans
+            // are, or in a play of their own when too few levels are kept: every figure the same.
+            for (const std::uint64_t recent :
+                 {RECENT_LEVELS, std::uint64_t{200}, std::uint64_t{0}}) {
+                const Hearing played = hearMorse(
+                    inBlocks(recording.samples, sending.rate, std::size_t{997} * seed), 0, recent);
+                SCOPED_TRACE("keeping " + std::to_string(recent) + " levels");
+                EXPECT_EQ(played.outcome, hearing.outcome);
+                EXPECT_EQ(played.text, hearing.text);
+                EXPECT_EQ(played.tone_hz, hearing.tone_hz);
+                EXPECT_EQ(played.character_wpm, hearing.character_wpm);
+                EXPECT_EQ(played.overall_wpm, hearing.overall_wpm);
+            }
         }
     }
 }

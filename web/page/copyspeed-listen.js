@@ -19,7 +19,8 @@
   // The rates the command line reads; a file that says another is decoded at DECODING_RATE.
   const RATE_MIN = 8000;
   const RATE_MAX = 192000;
-  // The most bytes of a file other than WAV that are decoded, as the command line reads them.
+  // The most bytes of a file other than WAV that the browser is given to decode, all in memory
+  // (the command line streams such a file instead).
   const DECODED_BYTES_MAX = 2 ** 28;
 
   const element = (id) => document.getElementById(id);
