@@ -291,6 +291,7 @@ describe('copyspeed-score page', () => {
       ['exe.\u202Etxt.copy', 'exe.<U+202E>txt.copy'],
       ['bell\u0007 and \u2066isolate\u2069.txt', 'bell<U+0007> and <U+2066>isolate<U+2069>.txt'],
       ['mark\u200F\u200E.txt', 'mark<U+200F><U+200E>.txt'],
+      ['arabic\u061C mark.txt', 'arabic<U+061C> mark.txt'],
       ['plain é.txt', 'plain é.txt'],
     ];
     const names = writeFiles(folder, cases.map(([name]) => [name, 'PARIS\n']));

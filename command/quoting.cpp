@@ -203,7 +203,8 @@ bool isControlCharacter(char32_t code_point) {
 }
 
 bool isBidiControl(char32_t code_point) {
-    return code_point == 0x200E || code_point == 0x200F ||
+    constexpr char32_t ARABIC_LETTER_MARK = 0x061C;
+    return code_point == ARABIC_LETTER_MARK || code_point == 0x200E || code_point == 0x200F ||
            (code_point >= 0x202A && code_point <= 0x202E) ||
            (code_point >= 0x2066 && code_point <= 0x2069);
 }

@@ -56,12 +56,6 @@ tr{break-inside:avoid}
 
 constexpr std::string_view HEX = "0123456789ABCDEF";
 
-// What the quoting escapes, and the Arabic letter mark, a bidirectional control too, which the
-// quoting leaves as it is.
-bool shownEscaped(char32_t code_point) {
-    constexpr char32_t ARABIC_LETTER_MARK = 0x061C;
-    return isUnprintable(code_point) || code_point == ARABIC_LETTER_MARK;
-}
 
 void appendEscape(std::string& out, char32_t code_point) {
     out += R"(\u)";
@@ -283,7 +277,7 @@ void appendHtmlText(std::string& out, std::string_view text) {
             default:
                 break;
         }
-        if (shownEscaped(code_point)) {
+        if (isUnprintable(code_point)) {
             appendEscape(out, code_point);
         } else {
             out += sequence;

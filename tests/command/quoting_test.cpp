@@ -95,6 +95,8 @@ TEST(QuotingTest, BidirectionalControlsAreEscaped) {
         {joined({bidi(0x81, 0xa6), "x", bidi(0x81, 0xa9)}),
          R"(''$'\342\201\246''x'$'\342\201\251')"},
         {bidi(0x81, 0xa7) + bidi(0x81, 0xa8), R"(''$'\342\201\247\342\201\250')"},
+        // The Arabic letter mark, a bidirectional control outside the General Punctuation block.
+        {"a\xd8\x9c" "b", R"('a'$'\330\234''b')"},
         // Their neighbours are printable: zero width joiner, narrow no-break space, U+2065.
         {"\xe2\x80\x8d", "\xe2\x80\x8d"},
         {"\xe2\x80\xaf", "\xe2\x80\xaf"},
@@ -173,8 +175,8 @@ TEST(QuotingTest, CodePointsAndTheCharactersNeverShownAsThemselves) {
         {"\x7f", 0x7F, true},
         {"\xc2\x9f", 0x9F, true},
         {"\xc2\xa0", 0xA0, false},
-        // The Arabic letter mark: the quoting leaves it as it is.
-        {"\xd8\x9c", 0x061C, false},
+        {"\xd8\x9b", 0x061B, false},
+        {"\xd8\x9c", 0x061C, true},
         {bidi(0x80, 0x8d), 0x200D, false},
         {bidi(0x80, 0x8e), 0x200E, true},
         {bidi(0x80, 0xa8), 0x2028, true},

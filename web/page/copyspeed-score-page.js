@@ -270,7 +270,7 @@
   // A file's name as the page shows it: a control character or a bidirectional control as a
   // visible <U+XXXX>, as the command line's messages show them, so that no name hides a part of
   // itself or reads backwards.
-  const UNSEEN = /[\u0000-\u001F\u007F-\u009F\u200E\u200F\u2028\u2029\u202A-\u202E\u2066-\u2069]/gu;
+  const UNSEEN = /[\u0000-\u001F\u007F-\u009F\u061C\u200E\u200F\u2028\u2029\u202A-\u202E\u2066-\u2069]/gu;
   function visibleName(name) {
     return name.replace(UNSEEN,
       (character) => `<U+${character.codePointAt(0).toString(16).toUpperCase().padStart(4, '0')}>`);
