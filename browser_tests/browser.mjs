@@ -132,6 +132,25 @@ export async function serveFile(file) {
   };
 }
 
+// The screen of that name in tests/support/screens.txt, which the Python and unit tests read too:
+// its 25 rows, each {NAME} in them filled in from `values`.
+export function expectedScreen(name, values = {}) {
+  const lines = fs.readFileSync(path.join(ROOT, 'tests/support/screens.txt'), 'utf-8').split('\n');
+  const start = lines.indexOf(`[${name}]`);
+  assert.ok(start >= 0, `no screen [${name}] in tests/support/screens.txt`);
+  const rows = Array(25).fill('');
+  for (const line of lines.slice(start + 1)) {
+    if (line === '') {
+      break;
+    }
+    const [row, ...text] = line.split('|');
+    if (row !== 'cursor') {
+      rows[Number(row) - 1] = text.join('|').replace(/\{(\w+)\}/g, (all, key) => values[key] ?? all);
+    }
+  }
+  return rows;
+}
+
 // The native program's stream-mode dump for `keys` (bytes): its 25 rows.
 export function nativeScreen(keys) {
   const done = spawnSync(NATIVE, [], { input: Buffer.from(keys), timeout: 10000 });

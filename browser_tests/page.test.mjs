@@ -6,7 +6,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { KnownDevices } from 'puppeteer-core';
-import { PAGE, PAGE_URL, ROOT, launchBrowser, nativeScreen, newPage, recordTitleShown, serveFile } from './browser.mjs';
+import { PAGE, PAGE_URL, ROOT, expectedScreen, launchBrowser, nativeScreen, newPage, recordTitleShown, serveFile } from './browser.mjs';
 
 const WORKED_EXAMPLE = 'x\r\r20\r1\rPARIS PARIS\r*\rYES\r';
 // The screenshot of the ResultsScreen that the README shows.
@@ -114,7 +114,7 @@ describe('the page opened from disk', () => {
     const page = await openPage();
     await typeKeys(page, [WORKED_EXAMPLE]);
     const expected = nativeScreen(WORKED_EXAMPLE);
-    assert.equal(expected[8], 'All input is legal.');
+    assert.deepEqual(expected, expectedScreen('paris_paris_results'));
     await assertScreen(page, expected);
     // The terminal with the page's margin around it.
     const shown = await page.$('main');
