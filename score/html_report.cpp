@@ -56,7 +56,6 @@ tr{break-inside:avoid}
 
 constexpr std::string_view HEX = "0123456789ABCDEF";
 
-
 void appendEscape(std::string& out, char32_t code_point) {
     out += R"(\u)";
     for (int shift = 12; shift >= 0; shift -= 4) {

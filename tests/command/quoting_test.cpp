@@ -96,7 +96,7 @@ TEST(QuotingTest, BidirectionalControlsAreEscaped) {
          R"(''$'\342\201\246''x'$'\342\201\251')"},
         {bidi(0x81, 0xa7) + bidi(0x81, 0xa8), R"(''$'\342\201\247\342\201\250')"},
         // The Arabic letter mark, a bidirectional control outside the General Punctuation block.
-        {"a\xd8\x9c" "b", R"('a'$'\330\234''b')"},
+        {joined({"a", "\xd8\x9c", "b"}), R"('a'$'\330\234''b')"},
         // Their neighbours are printable: zero width joiner, narrow no-break space, U+2065.
         {"\xe2\x80\x8d", "\xe2\x80\x8d"},
         {"\xe2\x80\xaf", "\xe2\x80\xaf"},
